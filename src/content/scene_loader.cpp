@@ -1,0 +1,334 @@
+#include "content/scene_loader.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "content/event_bindings.h"
+#include "platform/component_type.h"
+#include "platform/graphic.h"
+
+namespace dv {
+
+namespace {
+
+using nlohmann::json;
+
+constexpr std::size_t maxReportedErrors = 20;
+
+/// One scene file being built: its nodes, the fields still to set, and every fault found.
+class Build final : public FieldResolver {
+public:
+    Build(ContentLibrary& library, std::string file, Engine& engine, Scene& staging)
+        : library_(library), file_(std::move(file)), engine_(engine), staging_(staging) {}
+
+    std::string run(const json& doc);
+
+    // FieldResolver
+    SceneNode* node(const std::string& ref) override;
+    Component* component(const std::string& ref, const std::function<bool(Component&)>& accepts,
+                         const std::string& expected) override;
+    SpriteRef sprite(const std::string& name) override { return asset(name, &ContentLibrary::sprite); }
+    AudioClipRef clip(const std::string& name) override { return asset(name, &ContentLibrary::clip); }
+    FontRef font(const std::string& name) override { return asset(name, &ContentLibrary::font); }
+    std::shared_ptr<const AnimationControllerData> controller(const std::string& name) override {
+        return asset(name, &ContentLibrary::controller);
+    }
+    void error(const std::string& message) override;
+    void enter(const std::string& field) override { fieldPath_.push_back(field); }
+    void leave() override { fieldPath_.pop_back(); }
+
+private:
+    struct PendingFields {
+        Component* component;
+        const json* fields;
+        std::string where;
+    };
+    struct PendingBinding {
+        SceneNode* node;
+        std::string event;
+        const json* binding;
+        std::string where;
+    };
+
+    template <class T>
+    std::shared_ptr<const T> asset(const std::string& name,
+                                   std::shared_ptr<const T> (ContentLibrary::*lookup)(const std::string&, std::string&)) {
+        std::string problem;
+        auto found = (library_.*lookup)(name, problem);
+        if (!found) error(problem);
+        return found;
+    }
+    void createNode(const json& j, SceneNode* parent, const std::string& parentPath);
+    void addComponent(SceneNode& node, const std::string& typeName, const json* fields, const std::string& where);
+    void setFields(const PendingFields& p);
+    void bind(const PendingBinding& b);
+    bool setTransform(SceneNode& node, const json& j);
+    SceneNode* lookupPath(const std::string& path);
+
+    ContentLibrary& library_;
+    std::string file_;
+    Engine& engine_;
+    Scene& staging_;
+    std::string where_;
+    std::vector<std::string> fieldPath_;
+    std::vector<std::string> errors_;
+    std::vector<PendingFields> fields_;
+    std::vector<PendingBinding> bindings_;
+    // Shorthand objects ("image": {...}) are kept here so that pending fields can point at them.
+    std::vector<std::unique_ptr<json>> owned_;
+};
+
+void Build::error(const std::string& message) {
+    std::string field;
+    for (const auto& part : fieldPath_) {
+        field += (part.starts_with('[') || field.empty()) ? part : "." + part;
+    }
+    errors_.push_back(file_ + ": " + where_ + (field.empty() ? "" : " field " + field) + ": " + message);
+}
+
+SceneNode* Build::lookupPath(const std::string& path) {
+    const auto slash = path.find('/');
+    const std::string rootName = path.substr(0, slash);
+    for (const auto& root : staging_.roots) {
+        if (root->name != rootName) continue;
+        if (slash == std::string::npos) return root.get();
+        if (SceneNode* n = root->find(path.substr(slash + 1))) return n;
+    }
+    return nullptr;
+}
+
+SceneNode* Build::node(const std::string& ref) {
+    if (!ref.starts_with('@') || ref.find('#') != std::string::npos) {
+        error("\"" + ref + "\" is not a node reference \"@path\"");
+        return nullptr;
+    }
+    SceneNode* n = lookupPath(ref.substr(1));
+    if (!n) error("no node at " + ref);
+    return n;
+}
+
+Component* Build::component(const std::string& ref, const std::function<bool(Component&)>& accepts,
+                            const std::string& expected) {
+    if (!ref.starts_with('@')) {
+        error("\"" + ref + "\" is not a reference \"@path\" or \"@path#Type\"");
+        return nullptr;
+    }
+    const auto hash = ref.find('#');
+    const std::string path = ref.substr(1, hash == std::string::npos ? std::string::npos : hash - 1);
+    const std::string typeName = hash == std::string::npos ? std::string() : ref.substr(hash + 1);
+    SceneNode* n = lookupPath(path);
+    if (!n) {
+        error("no node at @" + path);
+        return nullptr;
+    }
+    for (const auto& c : n->components()) {
+        if ((typeName.empty() || c->type().name == typeName) && accepts(*c)) return c.get();
+    }
+    error("node @" + path + " has no " + (typeName.empty() ? expected : typeName + " that is a " + expected));
+    return nullptr;
+}
+
+bool Build::setTransform(SceneNode& node, const json& j) {
+    Vec2 v;
+    auto vec = [&](const char* key, Vec2& out) {
+        if (!j.contains(key)) return;
+        enter(key);
+        if (FieldCodec<Vec2>::decode(j[key], *this, v)) out = v;
+        leave();
+    };
+    vec("position", node.localPosition);
+    vec("size", node.size);
+    vec("pivot", node.pivot);
+    if (j.contains("scale")) {
+        if (j["scale"].is_number()) {
+            const float s = j["scale"].get<float>();
+            node.localScale = {s, s};
+        } else {
+            vec("scale", node.localScale);
+        }
+    }
+    if (j.contains("rotation")) {
+        enter("rotation");
+        FieldCodec<float>::decode(j["rotation"], *this, node.localRotation);
+        leave();
+    }
+    if (j.contains("active")) {
+        bool active = true;
+        enter("active");
+        if (FieldCodec<bool>::decode(j["active"], *this, active)) node.setActive(active);
+        leave();
+    }
+    return true;
+}
+
+void Build::addComponent(SceneNode& node, const std::string& typeName, const json* fields, const std::string& where) {
+    const ComponentType* type = ComponentRegistry::instance().find(typeName);
+    if (!type) {
+        error("unknown component \"" + typeName + "\"");
+        return;
+    }
+    Component* c = node.add(*type);
+    fields_.push_back({c, fields, where});
+}
+
+void Build::createNode(const json& j, SceneNode* parent, const std::string& parentPath) {
+    static const char* const nodeKeys[] = {"name", "active", "position", "size", "pivot", "scale", "rotation",
+                                           "image", "text", "animator", "components", "on", "children"};
+    if (!j.is_object() || !j.contains("name") || !j["name"].is_string()) {
+        where_ = "under " + (parentPath.empty() ? std::string("the scene root") : "node " + parentPath);
+        error("a node must be an object with a \"name\"");
+        return;
+    }
+    const std::string name = j["name"].get<std::string>();
+    const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
+    where_ = "node " + path;
+    SceneNode* node = parent ? engine_.createNode(name, parent) : engine_.createNode(name, staging_);
+    for (const auto& [key, value] : j.items()) {
+        if (std::none_of(std::begin(nodeKeys), std::end(nodeKeys), [&](const char* k) { return key == k; }))
+            error("unknown key \"" + key + "\"");
+    }
+    setTransform(*node, j);
+    if (j.contains("image")) addComponent(*node, "Image", &j["image"], "node " + path + " Image");
+    if (j.contains("text")) addComponent(*node, "TextLabel", &j["text"], "node " + path + " TextLabel");
+    if (j.contains("animator")) {
+        const json& a = j["animator"];
+        const json* fields = &a;
+        if (a.is_string()) {
+            owned_.push_back(std::make_unique<json>(json{{"controller", a}}));
+            fields = owned_.back().get();
+        }
+        addComponent(*node, "AnimationController", fields, "node " + path + " AnimationController");
+    }
+    if (j.contains("components")) {
+        if (!j["components"].is_array()) error("\"components\" must be a list");
+        for (const auto& c : j["components"]) {
+            where_ = "node " + path;
+            if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
+                error("each component must be an object with a \"type\"");
+                continue;
+            }
+            for (const auto& [key, value] : c.items()) {
+                if (key != "type" && key != "fields") error("unknown key \"" + key + "\" in a component");
+            }
+            const std::string type = c["type"].get<std::string>();
+            addComponent(*node, type, c.contains("fields") ? &c["fields"] : nullptr, "node " + path + " " + type);
+        }
+    }
+    if (j.contains("on")) {
+        where_ = "node " + path;
+        if (!j["on"].is_object()) error("\"on\" must map event names to lists of calls");
+        for (const auto& [event, list] : j["on"].items()) {
+            if (!list.is_array()) {
+                error("\"on\"." + event + " must be a list of calls");
+                continue;
+            }
+            for (const auto& b : list) bindings_.push_back({node, event, &b, "node " + path + " on " + event});
+        }
+    }
+    if (j.contains("children")) {
+        if (!j["children"].is_array()) {
+            where_ = "node " + path;
+            error("\"children\" must be a list");
+            return;
+        }
+        for (const auto& child : j["children"]) createNode(child, node, path);
+    }
+}
+
+void Build::setFields(const PendingFields& p) {
+    where_ = p.where;
+    static const json empty = json::object();
+    const json& fields = p.fields ? *p.fields : empty;
+    if (!fields.is_object()) {
+        error("fields must be an object");
+        return;
+    }
+    decodeFields(p.component->type().fields, fields, *this, *p.component, p.component->type().name);
+}
+
+void Build::bind(const PendingBinding& b) {
+    where_ = b.where;
+    static const char* const events[] = {"press", "tap", "dragStart", "drag", "dragEnd"};
+    if (std::none_of(std::begin(events), std::end(events), [&](const char* e) { return b.event == e; })) {
+        error("unknown event \"" + b.event + "\" (known: press, tap, dragStart, drag, dragEnd)");
+        return;
+    }
+    const json& j = *b.binding;
+    if (!j.is_object() || !j.contains("target") || !j["target"].is_string() || !j.contains("call") ||
+        !j["call"].is_string()) {
+        error("a call must be {\"target\": \"@path#Type\", \"call\": \"Entry\", \"arg\": …}");
+        return;
+    }
+    Component* target = component(j["target"].get<std::string>(), [](Component&) { return true; }, "component");
+    if (!target) return;
+    const std::string call = j["call"].get<std::string>();
+    const EntryPoint* entry = target->type().entry(call);
+    if (!entry) {
+        error(target->type().name + " has no entry point \"" + call + "\"");
+        return;
+    }
+    if (entry->takesArgument != j.contains("arg")) {
+        error(target->type().name + "." + call + (entry->takesArgument ? " needs an \"arg\"" : " takes no \"arg\""));
+        return;
+    }
+    enter("arg");
+    auto bound = entry->bind(j.value("arg", json()), *this);
+    leave();
+    if (!bound) return;
+    auto* bindings = b.node->get<EventBindings>();
+    if (!bindings) bindings = b.node->add<EventBindings>();
+    std::vector<EventBindings::Call>& list = b.event == "press"       ? bindings->press
+                                             : b.event == "tap"       ? bindings->tap
+                                             : b.event == "dragStart" ? bindings->dragStart
+                                             : b.event == "drag"      ? bindings->drag
+                                                                      : bindings->dragEnd;
+    list.push_back([ref = Ref<Component>(target), fn = std::move(*bound)] {
+        if (Component* c = ref.get()) fn(*c);
+    });
+}
+
+std::string Build::run(const json& doc) {
+    where_ = "scene";
+    if (!doc.is_object() || !doc.contains("nodes") || !doc["nodes"].is_array()) {
+        error("a scene must be an object with a \"nodes\" list");
+    } else {
+        for (const auto& [key, value] : doc.items()) {
+            if (key != "nodes") error("unknown key \"" + key + "\"");
+        }
+        for (const auto& n : doc["nodes"]) createNode(n, nullptr, "");
+        for (const auto& p : fields_) setFields(p);
+        for (const auto& b : bindings_) bind(b);
+    }
+    std::string message;
+    for (std::size_t i = 0; i < errors_.size() && i < maxReportedErrors; ++i) {
+        message += (i ? "\n" : "") + errors_[i];
+    }
+    if (errors_.size() > maxReportedErrors) {
+        message += "\n… and " + std::to_string(errors_.size() - maxReportedErrors) + " more";
+    }
+    return message;
+}
+
+}  // namespace
+
+std::string SceneLoader::buildFromText(const std::string& text, const std::string& file, Engine& engine,
+                                       Scene& staging) {
+    json doc;
+    try {
+        doc = json::parse(text);
+    } catch (const json::parse_error& e) {
+        return file + ": " + e.what();
+    }
+    return Build(library_, file, engine, staging).run(doc);
+}
+
+std::string SceneLoader::build(const std::string& name, Engine& engine, Scene& staging) {
+    const auto path = library_.root() / "scenes" / (name + ".json");
+    std::ifstream in(path);
+    if (!in) return path.string() + ": cannot open the scene \"" + name + "\"";
+    std::stringstream text;
+    text << in.rdbuf();
+    return buildFromText(text.str(), path.string(), engine, staging);
+}
+
+}  // namespace dv

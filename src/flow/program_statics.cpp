@@ -1,0 +1,75 @@
+#include "flow/program_statics.h"
+
+#include "audio/audio_manager.h"
+#include "camera/camera_control.h"
+#include "dialogue/dialogue_manager.h"
+#include "dialogue/language_setting.h"
+#include "flow/player_manager.h"
+#include "flow/scene_manager.h"
+#include "hints/ux_manager.h"
+#include "menu/menu_manager.h"
+#include "puzzles/puzzle_manager.h"
+
+namespace dv {
+
+void ProgramStatics::reset() {
+    SceneManager::instance = nullptr;
+    SceneManager::blank = nullptr;
+    SceneManager::currentSceneStatic = SceneManager::SceneType::None;
+    SceneManager::waitTime = 1;
+    SceneManager::startScene = false;
+    SceneManager::gameScene = false;
+    SceneManager::postcardActive = false;
+    SceneManager::isBlank = false;
+    SceneManager::blankFloat = 0;
+    PlayerManager::instance = nullptr;
+    PlayerManager::loadGOStatic = nullptr;
+    PlayerManager::skipScene = false;
+    PlayerManager::exitGame = false;
+    PlayerManager::resetGame = false;
+    DialogueManager::instance = nullptr;
+    DialogueManager::inDialogue = false;
+    DialogueManager::inTutorial = false;
+    CameraControl::cineMode = false;
+    CameraControl::isZoom = false;
+    CameraControl::canRunDialogue = true;
+    CameraControl::pinchMode = false;
+    UXManager::waitToDisable = false;
+    MenuManager::openedInGameMenu = false;
+    PuzzleManager::instance = nullptr;
+    AudioManager::instance = nullptr;
+    LanguageSetting::language = LanguageSetting::Language::EN;
+}
+
+}  // namespace dv
+
+namespace dv {
+
+nlohmann::json ProgramStatics::describe() {
+    const SceneManager* director = SceneManager::instance.get();
+    return {
+        {"currentScene", enumName(director ? director->currentScene : SceneManager::SceneType::None)},
+        {"currentSceneStatic", enumName(SceneManager::currentSceneStatic)},
+        {"waitTime", SceneManager::waitTime},
+        {"flags",
+         {
+             {"startScene", SceneManager::startScene},
+             {"gameScene", SceneManager::gameScene},
+             {"postcardActive", SceneManager::postcardActive},
+             {"inDialogue", DialogueManager::inDialogue},
+             {"inTutorial", DialogueManager::inTutorial},
+             {"cineMode", CameraControl::cineMode},
+             {"isZoom", CameraControl::isZoom},
+             {"canRunDialogue", CameraControl::canRunDialogue},
+             {"pinchMode", CameraControl::pinchMode},
+             {"openedInGameMenu", MenuManager::openedInGameMenu},
+             {"skipScene", PlayerManager::skipScene},
+             {"exitGame", PlayerManager::exitGame},
+             {"resetGame", PlayerManager::resetGame},
+             {"waitToDisable", UXManager::waitToDisable},
+             {"language", enumName(LanguageSetting::language)},
+         }},
+    };
+}
+
+}  // namespace dv

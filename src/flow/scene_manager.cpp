@@ -1,0 +1,240 @@
+#include "flow/scene_manager.h"
+
+#include "camera/camera_control.h"
+#include "dialogue/language_setting.h"
+#include "flow/player_manager.h"
+#include "menu/menu_manager.h"
+#include "platform/engine.h"
+
+namespace dv {
+
+void SceneManager::describe(TypeBuilder<SceneManager>& t) {
+    t.field("endSceneAnim", &SceneManager::endSceneAnim).required()
+        .field("creditsAnim", &SceneManager::creditsAnim).required()
+        .field("giraffeAnim", &SceneManager::giraffeAnim).required()
+        .field("mainMenuAnim", &SceneManager::mainMenuAnim).required()
+        .field("settingsAnim", &SceneManager::settingsAnim).required()
+        .field("creditsMainMenuAnim", &SceneManager::creditsMainMenuAnim).required()
+        .field("postCardAnim", &SceneManager::postCardAnim).required()
+        .field("logoAnim", &SceneManager::logoAnim).required()
+        .field("endSceneGO", &SceneManager::endSceneGO).required()
+        .field("creditsAnimGO", &SceneManager::creditsAnimGO).required()
+        .field("settingsAnimGO", &SceneManager::settingsAnimGO).required()
+        .field("creditsMainMenuGO", &SceneManager::creditsMainMenuGO).required()
+        .field("postCardAnimGO", &SceneManager::postCardAnimGO).required()
+        .field("logoAnimGO", &SceneManager::logoAnimGO).required()
+        .field("gameSceneGO", &SceneManager::gameSceneGO).required()
+        .field("altSceneGO", &SceneManager::altSceneGO).required()
+        .field("creditsGO", &SceneManager::creditsGO).required()
+        .field("mainMenuGO", &SceneManager::mainMenuGO).required()
+        .field("settingsGO", &SceneManager::settingsGO).required()
+        .field("startGameButtonsGO", &SceneManager::startGameButtonsGO).required()
+        .field("blankImg", &SceneManager::blankImg).required()
+        .field("startBtnAnim", &SceneManager::startBtnAnim).required()
+        .field("settingsBtnAnim", &SceneManager::settingsBtnAnim).required()
+        .field("collectionsBtnAnim", &SceneManager::collectionsBtnAnim).required()
+        .field("menuManagerGO", &SceneManager::menuManagerGO).required();
+}
+DV_REGISTER_COMPONENT(SceneManager);
+
+namespace {
+void show(const Ref<SceneNode>& node, bool active) {
+    if (SceneNode* n = node.get()) n->setActive(active);
+}
+void show(const Ref<AnimationController>& anim, bool active) {
+    if (AnimationController* a = anim.get()) a->node().setActive(active);
+}
+void play(const Ref<AnimationController>& anim, const char* state) {
+    if (AnimationController* a = anim.get()) a->play(state);
+}
+bool activeInHierarchy(const Ref<SceneNode>& node) {
+    const SceneNode* n = node.get();
+    return n && n->activeInHierarchy();
+}
+}  // namespace
+
+void SceneManager::onCreate() {
+    instance = this;
+    currentSceneStatic = SceneType::None;
+    postCardExited = false;
+    postcardActive = false;
+    startScene = false;
+    gameScene = false;
+    blank = blankImg;
+    SetBlank(0);
+}
+
+void SceneManager::onFirstFrame() {
+    show(gameSceneGO, true);
+    show(altSceneGO, false);
+    show(mainMenuGO, false);
+    show(endSceneGO, false);
+    show(creditsAnimGO, false);
+    show(endSceneAnim, false);
+    show(creditsGO, false);
+    show(postCardAnimGO, false);
+    PlayerManager::Loading(false);
+    show(logoAnimGO, false);
+    MenuBtns(false);
+    StartScene(SceneType::MainMenu, 0);
+}
+
+void SceneManager::onFrame() {
+    MainMenuScene();
+
+    if (Image* img = blankImg.get()) {
+        const float a = img->color.a;
+        const float target = isBlank ? blankFloat : 0;
+        const float t = clamp01(10 * engine().frameTime());
+        img->color = {0, 0, 0, a + (target - a) * t};
+    }
+}
+
+void SceneManager::StartScene(SceneType type, float setWaitTime) {
+    currentSceneStatic = type;
+    if (type == SceneType::EndScene) {
+        gameScene = false;
+        CameraControl::ExitScene(setWaitTime, true);
+    } else if (type != SceneType::None) {
+        CameraControl::ExitScene(setWaitTime, false);
+    } else {
+        setWaitTime = 1;
+    }
+    waitTime = setWaitTime;
+}
+
+void SceneManager::SetScene(SceneType sceneType, bool isFinalScene) {
+    currentScene = sceneType;
+    waitTime = 1;
+    show(altSceneGO, isFinalScene);
+    show(gameSceneGO, !isFinalScene);
+    show(endSceneGO, false);
+    show(endSceneAnim, false);
+    show(creditsGO, false);
+    show(creditsAnim, false);
+    show(settingsGO, false);
+    show(settingsAnimGO, false);
+    show(mainMenuGO, false);
+    show(postCardAnimGO, false);
+}
+
+void SceneManager::ActiveScene(SceneType sceneType, bool isFinalScene) {
+    switch (sceneType) {
+        case SceneType::EndScene:
+            if (activeInHierarchy(endSceneGO)) return;
+            SetScene(SceneType::EndScene, isFinalScene);
+            show(endSceneGO, true);
+            show(endSceneAnim, true);
+            CameraControl::CineMode(true, false);
+            return;
+        case SceneType::CreditsScene:
+            if (activeInHierarchy(creditsGO)) return;
+            SetScene(SceneType::CreditsScene, isFinalScene);
+            show(creditsGO, true);
+            show(creditsAnim, true);
+            play(creditsAnim, "ShowThanks");
+            play(giraffeAnim, "ShowPostCard");
+            CameraControl::ExitScene(1.5f, false);
+            showTapNow = true;
+            return;
+        case SceneType::MainMenu:
+            if (activeInHierarchy(mainMenuGO)) return;
+            if (resetToMainMenu) {
+                show(mainMenuGO, true);
+                show(mainMenuAnim, true);
+                CameraControl::StopExitScene(false);
+                CameraControl::CineMode(true, false);
+                return;
+            }
+            SetScene(SceneType::MainMenu, false);
+            show(mainMenuGO, true);
+            show(mainMenuAnim, true);
+            play(mainMenuAnim, "ShowMainMenu");
+            show(logoAnim, true);
+            play(logoAnim, LanguageSetting::language != LanguageSetting::Language::EN ? "LogoIntroCN" : "LogoIntro");
+            return;
+        case SceneType::SettingsScene:
+            show(settingsGO, true);
+            show(settingsAnimGO, true);
+            play(settingsAnim, "ShowSettings");
+            return;
+        case SceneType::ShowCreditsMainMenu:
+            show(creditsMainMenuGO, true);
+            play(creditsMainMenuAnim, "ShowCredits");
+            return;
+        case SceneType::None:
+        case SceneType::GameScene:
+        case SceneType::PostCardScene:
+            return;
+    }
+}
+
+void SceneManager::SetBlank(float i) {
+    isBlank = i != 0;
+    blankFloat = i;
+}
+
+void SceneManager::ResetScene() {
+    currentSceneStatic = SceneType::None;
+    waitTime = 1;
+    PlayerManager::skipScene = false;
+}
+
+void SceneManager::ResetGame(bool isDestroyPlayer) {
+    Engine& engine = Engine::current();
+    if (isDestroyPlayer) {
+        if (PlayerManager* player = PlayerManager::Instance()) engine.destroy(&player->node());
+    }
+    engine.loadScene(engine.activeScene()->name);
+}
+
+Routine SceneManager::WaitAndResetScene(float time) {
+    co_await Seconds{time};
+    ResetGame(false);
+}
+
+void SceneManager::MenuBtns(bool b) {
+    show(startBtnAnim, b);
+    show(settingsBtnAnim, b);
+    show(collectionsBtnAnim, b);
+}
+
+void SceneManager::HideMenuBtns() {
+    play(startBtnAnim, "Hide");
+    play(settingsBtnAnim, "Hide");
+    play(collectionsBtnAnim, "Hide");
+}
+
+void SceneManager::HideMenuBtn(MenuBtnType type) {
+    switch (type) {
+        case MenuBtnType::Start: play(startBtnAnim, "Hide"); return;
+        case MenuBtnType::Settings: play(settingsBtnAnim, "Hide"); return;
+        case MenuBtnType::Collections: play(collectionsBtnAnim, "Hide"); return;
+    }
+}
+
+void SceneManager::MainMenuScene() {
+    if (currentSceneStatic != SceneType::MainMenu) return;
+    if (waitTime > 0) {
+        waitTime -= engine().frameTime();
+        return;
+    }
+    ActiveScene(SceneType::MainMenu, resetToMainMenu);
+    if (resetToMainMenu) {
+        waitTime -= 10 * engine().frameTime();
+        if (waitTime > 0) return;
+        CameraControl::ExitScene(0, false);
+        startRoutine(WaitAndResetScene(5));
+        currentScene = SceneType::None;
+        ResetScene();
+        resetToMainMenu = false;
+        return;
+    }
+    if (AnimationController* logo = logoAnim.get(); logo && logo->normalizedTime() > 1) {
+        MenuBtns(true);
+        startScene = true;
+        ResetScene();
+    }
+}
+
+}  // namespace dv

@@ -1,0 +1,115 @@
+#pragma once
+
+#include "platform/animation_controller.h"
+#include "platform/component_type.h"
+#include "platform/engine_object.h"
+#include "platform/graphic.h"
+#include "platform/routine.h"
+#include "platform/scene_node.h"
+
+namespace dv {
+
+class MenuManager;
+
+/// The scene director of the main scene: decides which screen shows, fades the blank over
+/// everything, and owns the flags that tell where the player is.
+class SceneManager : public Component {
+public:
+    static constexpr const char* typeName = "SceneManager";
+    static void describe(TypeBuilder<SceneManager>& t);
+
+    enum class SceneType {
+        None = 0,
+        EndScene = 1,
+        CreditsScene = 2,
+        MainMenu = 3,
+        SettingsScene = 4,
+        GameScene = 5,
+        PostCardScene = 6,
+        ShowCreditsMainMenu = 7,
+    };
+    enum class MenuBtnType { Start = 0, Settings = 1, Collections = 2 };
+
+    static inline Ref<SceneManager> instance;
+    Ref<AnimationController> endSceneAnim;
+    Ref<AnimationController> creditsAnim;
+    Ref<AnimationController> giraffeAnim;
+    Ref<AnimationController> mainMenuAnim;
+    Ref<AnimationController> settingsAnim;
+    Ref<AnimationController> creditsMainMenuAnim;
+    Ref<AnimationController> postCardAnim;
+    Ref<AnimationController> logoAnim;
+    Ref<SceneNode> endSceneGO;
+    Ref<SceneNode> creditsAnimGO;
+    Ref<SceneNode> settingsAnimGO;
+    Ref<SceneNode> creditsMainMenuGO;
+    Ref<SceneNode> postCardAnimGO;
+    Ref<SceneNode> logoAnimGO;
+    Ref<SceneNode> gameSceneGO;
+    Ref<SceneNode> altSceneGO;
+    Ref<SceneNode> creditsGO;
+    Ref<SceneNode> mainMenuGO;
+    Ref<SceneNode> settingsGO;
+    Ref<SceneNode> startGameButtonsGO;
+    Ref<Image> blankImg;
+    static inline Ref<Image> blank;
+    Ref<AnimationController> startBtnAnim;
+    Ref<AnimationController> settingsBtnAnim;
+    Ref<AnimationController> collectionsBtnAnim;
+    Ref<MenuManager> menuManagerGO;
+    SceneType currentScene = SceneType::None;
+    static inline SceneType currentSceneStatic = SceneType::None;
+    /// Seconds; the shared countdown of the screen routines. 1 at program start.
+    static inline float waitTime = 1;
+    bool showTapNow = false;
+    bool resetToMainMenu = false;
+    bool postCardExited = true;
+    bool openCredits = false;
+    bool openSettings = false;
+    static inline bool isBlank = false;
+    static inline float blankFloat = 0;
+
+    void onCreate() override;
+    void onFirstFrame() override;
+    void onFrame() override;
+
+    static void StartScene(SceneType type, float setWaitTime = 1);
+    void SetScene(SceneType sceneType, bool isFinalScene = false);
+    void ActiveScene(SceneType sceneType, bool isFinalScene = false);
+    static void SetBlank(float i = 1);
+    static void ResetScene();
+    static void ResetGame(bool isDestroyPlayer = false);
+    Routine WaitAndResetScene(float time);
+
+    [[nodiscard]] static bool IsStartScene() { return startScene; }
+    [[nodiscard]] static bool IsGameScene() { return gameScene; }
+    [[nodiscard]] static bool IsPostCardActive() { return postcardActive; }
+    [[nodiscard]] SceneNode* GetGameSceneGO() const { return gameSceneGO.get(); }
+
+    void MenuBtns(bool b);
+    void ShowAllMenuButtons(bool b) { MenuBtns(b); }
+    void HideMenuBtns();
+    void HideMenuBtn(MenuBtnType type);
+
+    void MainMenuScene();
+
+private:
+    friend struct ProgramStatics;
+    static inline bool startScene = false;
+    static inline bool gameScene = false;
+    static inline bool postcardActive = false;
+};
+
+DV_ENUM_NAMES(SceneManager::SceneType, {"None", SceneManager::SceneType::None},
+              {"EndScene", SceneManager::SceneType::EndScene},
+              {"CreditsScene", SceneManager::SceneType::CreditsScene},
+              {"MainMenu", SceneManager::SceneType::MainMenu},
+              {"SettingsScene", SceneManager::SceneType::SettingsScene},
+              {"GameScene", SceneManager::SceneType::GameScene},
+              {"PostCardScene", SceneManager::SceneType::PostCardScene},
+              {"ShowCreditsMainMenu", SceneManager::SceneType::ShowCreditsMainMenu});
+DV_ENUM_NAMES(SceneManager::MenuBtnType, {"Start", SceneManager::MenuBtnType::Start},
+              {"Settings", SceneManager::MenuBtnType::Settings},
+              {"Collections", SceneManager::MenuBtnType::Collections});
+
+}  // namespace dv

@@ -1,0 +1,93 @@
+#include "frontend/game_session.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "flow/program_statics.h"
+
+namespace dv {
+
+std::string defaultContentDir() {
+#ifdef DV_CONTENT_DIR
+    return DV_CONTENT_DIR;
+#else
+    return "content";
+#endif
+}
+
+GameSession::GameSession(const Options& options, bool deterministic) : options_(options) {
+    const std::string content = options.contentDir.empty() ? defaultContentDir() : options.contentDir;
+    if (!std::filesystem::is_directory(std::filesystem::path(content) / "scenes")) {
+        error_ = "no game content at " + content + " (expected a scenes/ folder there; see --content)";
+        return;
+    }
+    if (!options.scriptFile.empty()) {
+        std::ifstream in(options.scriptFile);
+        if (!in) {
+            error_ = "cannot open the script " + options.scriptFile;
+            return;
+        }
+        std::stringstream text;
+        text << in.rdbuf();
+        auto events = parseScript(text.str(), options.scriptFile, error_);
+        if (!events) return;
+        script_ = ScriptPlayer(std::move(*events));
+        hasScript_ = true;
+    }
+    engine_ = std::make_unique<Engine>();
+    const std::filesystem::path data = options.dataDir.empty() ? DataFolder::defaultRoot() : std::filesystem::path(options.dataDir);
+    std::error_code ec;
+    std::filesystem::create_directories(data, ec);
+    if (ec) {
+        error_ = "cannot create the data folder " + data.string() + ": " + ec.message();
+        return;
+    }
+    engine_->setDataFolder(DataFolder(data));
+    engine_->setPreferences(std::make_unique<PreferenceStore>(data / "preferences.json"));
+    if (deterministic) {
+        auto clock = std::make_unique<ManualClock>();
+        manualClock_ = clock.get();
+        engine_->setClock(std::move(clock));
+        engine_->setApp(std::make_unique<RecordingAppServices>());
+    }
+    loader_ = std::make_unique<SceneLoader>(content);
+    engine_->setSceneSource(loader_.get());
+    ProgramStatics::reset();
+    engine_->loadScene(bootScene);
+}
+
+bool GameSession::runFrame() {
+    if (!error_.empty() || !engine_) return false;
+    const long next = engine_->frameCount() + 1;
+    if (options_.frames && next > *options_.frames) return false;
+    if (hasScript_) {
+        if (!options_.frames && script_.finished(next - 1) && next > 1) return false;
+        script_.feed(engine_->input(), next, options_.dt, engine_->canvasSize());
+    }
+    engine_->step(options_.dt);
+    if (manualClock_) manualClock_->advance(options_.dt);
+    if (!engine_->fatalError().empty()) {
+        error_ = engine_->fatalError();
+        return false;
+    }
+    return !engine_->quitRequested();
+}
+
+nlohmann::json GameSession::dumpState() const {
+    nlohmann::json j;
+    j["frame"] = engine_ ? engine_->frameCount() : 0;
+    j["scene"] = engine_ && engine_->activeScene() ? engine_->activeScene()->name : "";
+    const nlohmann::json game = ProgramStatics::describe();
+    j.update(game);
+    return j;
+}
+
+std::string GameSession::writeDump() const {
+    if (options_.dumpStateFile.empty()) return {};
+    const std::string text = dumpState().dump(2) + "\n";
+    const std::string problem = writeFileAtomically(options_.dumpStateFile, {text.begin(), text.end()});
+    return problem.empty() ? std::string() : "cannot write the state dump: " + problem;
+}
+
+}  // namespace dv

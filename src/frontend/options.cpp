@@ -1,0 +1,73 @@
+#include "frontend/options.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace dv {
+
+std::string usage() {
+    return "Usage: dirivodiv [options]\n"
+           "\n"
+           "  --headless          run without a window, at a fixed frame time, logging to stdout\n"
+           "  --content DIR       the game's content folder (default: the bundled content)\n"
+           "  --data-dir DIR      where saves and preferences live\n"
+           "                      (default: $XDG_DATA_HOME/dirivodiv or ~/.local/share/dirivodiv)\n"
+           "  --script FILE       feed input from a script of timed events (see README)\n"
+           "  --frames N          stop after N frames\n"
+           "  --dt S              seconds per frame (default 1/60)\n"
+           "  --dump-state FILE   write the game's state as JSON at exit\n"
+           "  --help              show this text\n";
+}
+
+std::optional<Options> parseOptions(int argc, const char* const* argv, std::string& error) {
+    Options o;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= argc) {
+                error = "option " + arg + " needs a value";
+                return false;
+            }
+            out = argv[++i];
+            return true;
+        };
+        std::string text;
+        if (arg == "--headless") {
+            o.headless = true;
+        } else if (arg == "--help" || arg == "-h") {
+            o.help = true;
+        } else if (arg == "--content") {
+            if (!value(o.contentDir)) return std::nullopt;
+        } else if (arg == "--data-dir") {
+            if (!value(o.dataDir)) return std::nullopt;
+        } else if (arg == "--script") {
+            if (!value(o.scriptFile)) return std::nullopt;
+        } else if (arg == "--dump-state") {
+            if (!value(o.dumpStateFile)) return std::nullopt;
+        } else if (arg == "--frames") {
+            if (!value(text)) return std::nullopt;
+            long n = 0;
+            auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
+            if (ec != std::errc() || end != text.data() + text.size() || n < 0) {
+                error = "--frames needs a whole number of frames, not \"" + text + "\"";
+                return std::nullopt;
+            }
+            o.frames = n;
+        } else if (arg == "--dt") {
+            if (!value(text)) return std::nullopt;
+            float dt = 0;
+            auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), dt);
+            if (ec != std::errc() || end != text.data() + text.size() || !(dt > 0) || dt > 1) {
+                error = "--dt needs seconds per frame above 0 and at most 1, not \"" + text + "\"";
+                return std::nullopt;
+            }
+            o.dt = dt;
+        } else {
+            error = "unknown option \"" + arg + "\" (see --help)";
+            return std::nullopt;
+        }
+    }
+    return o;
+}
+
+}  // namespace dv

@@ -1,0 +1,7 @@
+#include "hints/ux_manager.h"
+
+namespace dv {
+
+DV_REGISTER_COMPONENT(UXManager);
+
+}  // namespace dv

@@ -1,0 +1,24 @@
+#include "platform/component.h"
+
+#include "platform/engine.h"
+#include "platform/scene_node.h"
+
+namespace dv {
+
+Engine& Component::engine() const { return node_->engine(); }
+
+bool Component::isActiveAndEnabled() const { return enabled && node_ && node_->activeInHierarchy(); }
+
+RoutineHandle Component::startRoutine(Routine routine) {
+    return engine().startRoutine(*this, std::move(routine));
+}
+
+void Component::stopRoutine(RoutineHandle handle) { engine().stopRoutine(handle); }
+
+void Component::stopAllRoutines() { engine().stopRoutinesOf(*this); }
+
+void Component::invokeLater(const std::string& entry, float seconds) {
+    engine().invokeLater(*this, entry, seconds);
+}
+
+}  // namespace dv

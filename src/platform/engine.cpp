@@ -1,0 +1,483 @@
+#include "platform/engine.h"
+
+#include <algorithm>
+#include <map>
+
+#include "platform/animation_controller.h"
+#include "platform/canvas.h"
+#include "platform/component_type.h"
+#include "platform/graphic.h"
+#include "platform/ui_geometry.h"
+
+namespace dv {
+
+namespace {
+Engine* currentEngine = nullptr;
+
+// Unity-like cap: a long frame runs at most this much fixed-step time.
+constexpr double maxFixedTimePerFrame = 1.0 / 3.0;
+// Pixels the pointer must move from its press before a drag starts.
+constexpr float dragThreshold = 10;
+}  // namespace
+
+Engine::Engine()
+    : clock_(std::make_unique<SystemClock>()),
+      preferences_(std::make_unique<PreferenceStore>()),
+      app_(std::make_unique<AppServices>()),
+      audio_(std::make_unique<SilentAudioBackend>()),
+      dataFolder_(DataFolder::defaultRoot()),
+      persistent_(std::make_unique<Scene>()),
+      active_(std::make_unique<Scene>()) {
+    persistent_->name = "(kept across loads)";
+    persistent_->live = persistent_->persistent = true;
+    active_->live = true;
+    currentEngine = this;
+}
+
+Engine::~Engine() {
+    for (auto& r : routines_) {
+        if (r.handle) r.handle.destroy();
+    }
+    routines_.clear();
+    if (currentEngine == this) currentEngine = nullptr;
+}
+
+Engine& Engine::current() { return *currentEngine; }
+Engine* Engine::currentOrNull() { return currentEngine; }
+
+// ---- Scene tree -------------------------------------------------------------------------------
+
+SceneNode* Engine::createNode(const std::string& name, SceneNode* parent) {
+    auto node = std::make_shared<SceneNode>(*this, name);
+    SceneNode* raw = node.get();
+    if (parent) {
+        raw->parent_ = parent;
+        raw->scene_ = parent->scene_;
+        parent->children_.push_back(std::move(node));
+    } else {
+        raw->scene_ = active_.get();
+        active_->roots.push_back(std::move(node));
+    }
+    raw->activeInHierarchy_ = raw->activeSelf_ && (!parent || parent->activeInHierarchy_);
+    return raw;
+}
+
+SceneNode* Engine::createNode(const std::string& name, Scene& scene) {
+    auto node = std::make_shared<SceneNode>(*this, name);
+    SceneNode* raw = node.get();
+    raw->scene_ = &scene;
+    raw->activeInHierarchy_ = true;
+    scene.roots.push_back(std::move(node));
+    return raw;
+}
+
+void Engine::markDestroyed(SceneNode& node) {
+    node.destroyed_ = true;
+    for (const auto& c : node.components_) {
+        c->destroyed_ = true;
+        stopRoutinesOf(*c);
+    }
+    for (const auto& child : node.children_) markDestroyed(*child);
+}
+
+void Engine::destroy(SceneNode* node) {
+    if (!node || node->isDestroyed()) return;
+    markDestroyed(*node);
+    auto& list = node->parent_ ? node->parent_->children_ : node->scene_->roots;
+    auto it = std::find_if(list.begin(), list.end(), [node](const auto& n) { return n.get() == node; });
+    if (it != list.end()) {
+        destroyedNodes_.push_back(*it);
+        list.erase(it);
+    }
+    needsSweep_ = true;
+}
+
+void Engine::destroy(Component* component) {
+    if (!component || component->isDestroyed()) return;
+    component->destroyed_ = true;
+    stopRoutinesOf(*component);
+    needsSweep_ = true;
+}
+
+void Engine::keepAcrossLoads(SceneNode* node) {
+    if (!node || node->parent_ || node->scene_ == persistent_.get()) return;
+    auto& roots = node->scene_->roots;
+    auto it = std::find_if(roots.begin(), roots.end(), [node](const auto& n) { return n.get() == node; });
+    if (it == roots.end()) return;
+    persistent_->roots.push_back(*it);
+    roots.erase(it);
+    node->setSceneRecursive(persistent_.get());
+}
+
+std::vector<const Scene*> Engine::loadedScenes() const { return {persistent_.get(), active_.get()}; }
+
+Camera* Engine::mainCamera() const {
+    for (Camera* cam : cameras_) {
+        if (!cam->isDestroyed() && cam->isMain && cam->isActiveAndEnabled()) return cam;
+    }
+    return nullptr;
+}
+
+// ---- Components ------------------------------------------------------------------------------
+
+void Engine::registerComponent(Component* c) {
+    components_.push_back(c);
+    pendingFirstFrame_.push_back(c);
+    if (auto* a = dynamic_cast<AnimationController*>(c)) animators_.push_back(a);
+    if (auto* t = dynamic_cast<TriggerArea*>(c)) triggers_.push_back(t);
+    if (auto* cam = dynamic_cast<Camera*>(c)) cameras_.push_back(cam);
+}
+
+void Engine::runCreationHook(Component& c) {
+    if (c.created_ || c.isDestroyed()) return;
+    c.created_ = true;
+    c.onCreate();
+}
+
+void Engine::createComponentsOf(SceneNode& node) {
+    // Copy: a creation hook may add components to its own node.
+    const auto components = node.components_;
+    for (const auto& c : components) runCreationHook(*c);
+}
+
+void Engine::onActivationChanged(const std::vector<SceneNode*>& changed) {
+    for (SceneNode* node : changed) {
+        if (!node->scene_ || !node->scene_->live) continue;
+        if (node->activeInHierarchy_) {
+            for (const auto& c : node->components_) {
+                if (auto* a = dynamic_cast<AnimationController*>(c.get()); a && a->created_) a->rewind();
+            }
+            createComponentsOf(*node);
+        } else {
+            for (const auto& c : node->components_) stopRoutinesOf(*c);
+        }
+    }
+}
+
+void Engine::makeLive(std::unique_ptr<Scene> scene) {
+    scene->live = true;
+    active_ = std::move(scene);
+    std::vector<SceneNode*> order;
+    std::function<void(SceneNode&)> visit = [&](SceneNode& n) {
+        order.push_back(&n);
+        for (const auto& child : n.children_) visit(*child);
+    };
+    for (const auto& root : active_->roots) visit(*root);
+    for (SceneNode* n : order) {
+        for (const auto& c : n->components_) registerComponent(c.get());
+    }
+    // Every creation hook of the scene runs before any first-frame hook.
+    for (SceneNode* n : order) {
+        if (n->activeInHierarchy_ && !n->isDestroyed()) createComponentsOf(*n);
+    }
+}
+
+void Engine::replaceScenes(std::unique_ptr<Scene> scene) {
+    for (const auto& root : active_->roots) {
+        markDestroyed(*root);
+        destroyedNodes_.push_back(root);
+    }
+    active_->roots.clear();
+    needsSweep_ = true;
+    pointer_ = {};
+    makeLive(std::move(scene));
+}
+
+std::shared_ptr<SceneLoad> Engine::loadSceneAsync(const std::string& name) {
+    auto load = std::make_shared<SceneLoad>();
+    load->name_ = name;
+    load->staged_ = std::make_unique<Scene>();
+    load->staged_->name = name;
+    const std::string error = sceneSource_ ? sceneSource_->build(name, *this, *load->staged_)
+                                           : "no scene source to load \"" + name + "\" from";
+    if (!error.empty()) {
+        fatalError_ = error;
+        log_.write(LogLevel::Error, error);
+        return load;
+    }
+    loads_.push_back(load);
+    return load;
+}
+
+void Engine::loadScene(const std::string& name) { pendingSceneName_ = name; }
+
+void Engine::applySceneRequests() {
+    if (!pendingSceneName_.empty()) {
+        const std::string name = std::exchange(pendingSceneName_, {});
+        auto staged = std::make_unique<Scene>();
+        staged->name = name;
+        const std::string error = sceneSource_ ? sceneSource_->build(name, *this, *staged)
+                                               : "no scene source to load \"" + name + "\" from";
+        if (!error.empty()) {
+            fatalError_ = error;
+            log_.write(LogLevel::Error, error);
+        } else {
+            loads_.clear();
+            replaceScenes(std::move(staged));
+        }
+    }
+    for (auto& load : loads_) {
+        ++load->framesLoaded_;
+        const float loaded = static_cast<float>(load->framesLoaded_) / static_cast<float>(std::max(loadFrames_, 1));
+        load->progress_ = std::min(0.9f, 0.9f * loaded);
+        if (load->framesLoaded_ >= loadFrames_ && load->allowActivation) {
+            load->progress_ = 1;
+            load->done_ = true;
+            auto staged = std::move(load->staged_);
+            loads_.erase(std::find(loads_.begin(), loads_.end(), load));
+            replaceScenes(std::move(staged));
+            break;
+        }
+    }
+}
+
+// ---- Frame loop ------------------------------------------------------------------------------
+
+void Engine::step(float dt) {
+    ++frame_;
+    frameTime_ = dt;
+    time_ += dt;
+    applySceneRequests();
+    mainThread_.drain();
+    runFirstFrameHooks();
+    runFixedSteps();
+    dispatchPointer();
+    runFrameHooks();
+    runRoutines();
+    runDelayedCalls();
+    advanceAnimations();
+    input_.endFrame();
+    sweepDestroyed();
+}
+
+void Engine::runFirstFrameHooks() {
+    std::vector<Component*> pending;
+    pending.swap(pendingFirstFrame_);
+    for (Component* c : pending) {
+        if (c->isDestroyed()) continue;
+        if (!c->created_ || !c->isActiveAndEnabled()) {
+            pendingFirstFrame_.push_back(c);
+            continue;
+        }
+        c->started_ = true;
+        c->onFirstFrame();
+    }
+}
+
+void Engine::runFixedSteps() {
+    fixedAccumulator_ = std::min<double>(fixedAccumulator_ + frameTime_, maxFixedTimePerFrame);
+    while (fixedStep_ > 0 && fixedAccumulator_ + 1e-7 >= fixedStep_) {
+        fixedAccumulator_ -= fixedStep_;
+        for (std::size_t i = 0, n = components_.size(); i < n; ++i) {
+            Component* c = components_[i];
+            if (c->started_ && !c->isDestroyed() && c->isActiveAndEnabled()) c->onFixedStep();
+        }
+        updateTriggerContacts();
+    }
+}
+
+void Engine::updateTriggerContacts() {
+    std::vector<TriggerArea*> areas;
+    for (TriggerArea* t : triggers_) {
+        if (!t->isDestroyed() && t->isActiveAndEnabled()) areas.push_back(t);
+    }
+    auto tell = [](SceneNode& node, SceneNode& other, bool enter) {
+        const auto components = node.components();
+        for (const auto& c : components) {
+            if (c->isDestroyed() || !c->isActiveAndEnabled()) continue;
+            if (enter) c->onTriggerEnter(other);
+            else c->onTriggerLeave(other);
+        }
+    };
+    std::set<std::pair<std::int32_t, std::int32_t>> now;
+    std::vector<std::pair<Ref<SceneNode>, Ref<SceneNode>>> entered;
+    std::map<std::int32_t, Ref<SceneNode>> byId;
+    for (std::size_t i = 0; i < areas.size(); ++i) {
+        byId[areas[i]->instanceId()] = &areas[i]->node();
+        const Rect a = worldRect(areas[i]->node());
+        for (std::size_t k = i + 1; k < areas.size(); ++k) {
+            if (&areas[i]->node() == &areas[k]->node() || !a.overlaps(worldRect(areas[k]->node()))) continue;
+            auto key = std::minmax(areas[i]->instanceId(), areas[k]->instanceId());
+            now.insert(key);
+            if (!contacts_.contains(key)) entered.emplace_back(&areas[i]->node(), &areas[k]->node());
+        }
+    }
+    for (const auto& key : contacts_) {
+        if (now.contains(key)) continue;
+        auto a = byId.find(key.first);
+        auto b = byId.find(key.second);
+        if (a == byId.end() || b == byId.end() || !a->second || !b->second) continue;
+        tell(*a->second, *b->second, false);
+        tell(*b->second, *a->second, false);
+    }
+    contacts_ = std::move(now);
+    for (auto& [a, b] : entered) {
+        if (a && b) tell(*a, *b, true);
+        if (a && b) tell(*b, *a, true);
+    }
+}
+
+void Engine::dispatchPointer() {
+    const Vec2 position = input_.pointerPosition();
+    auto send = [&](SceneNode& node, void (Component::*hook)(const PointerEvent&)) {
+        const PointerEvent event{position, pointer_.pressPosition, position - pointer_.lastPosition, 0};
+        const auto components = node.components();
+        for (const auto& c : components) {
+            if (!c->isDestroyed() && c->isActiveAndEnabled()) ((*c).*hook)(event);
+        }
+    };
+    if (input_.pressed(0)) {
+        Graphic* hit = hitTest(*this, position);
+        pointer_ = {hit ? Ref<SceneNode>(&hit->node()) : Ref<SceneNode>(), position, position, false};
+        if (pointer_.target) send(*pointer_.target, &Component::onPress);
+    }
+    if (SceneNode* target = pointer_.target.get(); target && (input_.held(0) || input_.released(0))) {
+        if (!pointer_.dragging && (position - pointer_.pressPosition).length() >= dragThreshold) {
+            pointer_.dragging = true;
+            send(*target, &Component::onDragStart);
+        }
+        if (pointer_.dragging && !(position == pointer_.lastPosition) && pointer_.target) {
+            send(*target, &Component::onDrag);
+        }
+    }
+    pointer_.lastPosition = position;
+    if (input_.released(0)) {
+        if (SceneNode* target = pointer_.target.get()) {
+            if (pointer_.dragging) {
+                send(*target, &Component::onDragEnd);
+            } else if (Graphic* hit = hitTest(*this, position); hit && &hit->node() == target) {
+                send(*target, &Component::onTap);
+            }
+        }
+        pointer_ = {};
+    }
+}
+
+void Engine::runFrameHooks() {
+    for (std::size_t i = 0, n = components_.size(); i < n; ++i) {
+        Component* c = components_[i];
+        if (c->started_ && !c->isDestroyed() && c->isActiveAndEnabled()) c->onFrame();
+    }
+}
+
+void Engine::advanceAnimations() {
+    for (std::size_t i = 0, n = animators_.size(); i < n; ++i) {
+        AnimationController* a = animators_[i];
+        if (!a->isDestroyed() && a->isActiveAndEnabled()) a->advance(frameTime_);
+    }
+}
+
+void Engine::sweepDestroyed() {
+    if (!needsSweep_) return;
+    needsSweep_ = false;
+    auto gone = [](const Component* c) { return c->isDestroyed(); };
+    std::erase_if(components_, gone);
+    std::erase_if(pendingFirstFrame_, gone);
+    std::erase_if(animators_, gone);
+    std::erase_if(triggers_, gone);
+    std::erase_if(cameras_, gone);
+    std::function<void(SceneNode&)> prune = [&](SceneNode& n) {
+        std::erase_if(n.components_, [](const auto& c) { return c->isDestroyed(); });
+        for (const auto& child : n.children_) prune(*child);
+    };
+    for (const Scene* scene : loadedScenes()) {
+        for (const auto& root : scene->roots) prune(*root);
+    }
+    destroyedNodes_.clear();
+}
+
+// ---- Timed routines and delayed calls ----------------------------------------------------------
+
+RoutineHandle Engine::startRoutine(Component& owner, Routine routine) {
+    if (owner.isDestroyed() || !owner.node().activeInHierarchy()) {
+        logError("Routine not started: node " + owner.node().name + " is inactive");
+        return {};
+    }
+    const std::uint64_t id = nextRoutineId_++;
+    routines_.push_back({id, Ref<Component>(&owner), &owner, routine.release()});
+    resume(routines_.back());
+    return {id};
+}
+
+void Engine::resume(RunningRoutine& r) {
+    // The list may grow while the routine runs, so work through its id, not the reference.
+    const std::uint64_t id = r.id;
+    Routine::Handle handle = r.handle;
+    r.running = true;
+    handle.resume();
+    auto it = std::find_if(routines_.begin(), routines_.end(), [id](const auto& e) { return e.id == id; });
+    it->running = false;
+    afterSuspend(*it);
+}
+
+void Engine::afterSuspend(RunningRoutine& r) {
+    if (r.stopped || r.handle.done()) {
+        r.handle.destroy();
+        r.handle = {};
+        r.stopped = true;
+        return;
+    }
+    const auto& promise = r.handle.promise();
+    r.waitFrame = frame_;
+    r.waitsForTime = promise.wait == Routine::promise_type::Wait::Seconds;
+    r.wakeTime = time_ + promise.seconds;
+}
+
+void Engine::stopRoutine(RoutineHandle handle) {
+    for (auto& r : routines_) {
+        if (r.id != handle.id || r.stopped) continue;
+        r.stopped = true;
+        if (!r.running && r.handle) {
+            r.handle.destroy();
+            r.handle = {};
+        }
+    }
+}
+
+void Engine::stopRoutinesOf(const Component& owner) {
+    for (auto& r : routines_) {
+        if (r.ownerRaw == &owner && !r.stopped) stopRoutine({r.id});
+    }
+}
+
+void Engine::runRoutines() {
+    const std::size_t n = routines_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (routines_[i].stopped || routines_[i].waitFrame >= frame_) continue;
+        if (routines_[i].waitsForTime && time_ < routines_[i].wakeTime) continue;
+        Component* owner = routines_[i].owner.get();
+        if (!owner || !owner->node().activeInHierarchy()) {
+            stopRoutine({routines_[i].id});
+            continue;
+        }
+        resume(routines_[i]);
+    }
+    std::erase_if(routines_, [](const RunningRoutine& r) { return r.stopped && !r.running; });
+}
+
+void Engine::invokeLater(Component& owner, const std::string& entry, float seconds) {
+    delayed_.push_back({Ref<Component>(&owner), entry, time_ + seconds, nextDelayedOrder_++});
+}
+
+void Engine::runDelayedCalls() {
+    std::vector<DelayedCall> due;
+    std::erase_if(delayed_, [&](DelayedCall& d) {
+        if (time_ < d.time) return false;
+        due.push_back(std::move(d));
+        return true;
+    });
+    std::stable_sort(due.begin(), due.end(), [](const auto& a, const auto& b) { return a.time < b.time; });
+    for (auto& d : due) {
+        Component* owner = d.owner.get();
+        if (!owner) continue;
+        const EntryPoint* entry = owner->type().entry(d.entry);
+        if (!entry || entry->takesArgument) {
+            logError("Delayed call " + owner->type().name + "." + d.entry + " could not be made");
+            continue;
+        }
+        NullResolver resolver;
+        if (auto call = entry->bind(nullptr, resolver)) (*call)(*owner);
+    }
+}
+
+}  // namespace dv

@@ -1,0 +1,75 @@
+#include "platform/preference_store.h"
+
+#include <nlohmann/json.hpp>
+
+#include "platform/data_folder.h"
+#include "platform/debug_log.h"
+
+namespace dv {
+
+PreferenceStore::PreferenceStore(std::filesystem::path file) : file_(std::move(file)) {
+    if (file_.empty() || !std::filesystem::exists(file_)) return;
+    std::string error;
+    auto bytes = readFile(file_, error);
+    if (!bytes) {
+        logWarning("Preferences not read: " + error);
+        return;
+    }
+    const auto j = nlohmann::json::parse(bytes->begin(), bytes->end(), nullptr, false);
+    if (!j.is_object()) {
+        logWarning("Preferences not read: " + file_.string() + " is not a JSON object");
+        return;
+    }
+    for (const auto& [key, value] : j.items()) {
+        if (value.is_number_integer()) {
+            values_[key] = value.get<int>();
+        } else if (value.is_number()) {
+            values_[key] = value.get<float>();
+        } else {
+            logWarning("Preference \"" + key + "\" in " + file_.string() + " is not a number; ignored");
+        }
+    }
+}
+
+bool PreferenceStore::hasKey(const std::string& key) const { return values_.contains(key); }
+
+int PreferenceStore::getInt(const std::string& key, int fallback) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return fallback;
+    if (const int* i = std::get_if<int>(&it->second)) return *i;
+    return fallback;
+}
+
+float PreferenceStore::getFloat(const std::string& key, float fallback) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return fallback;
+    if (const float* f = std::get_if<float>(&it->second)) return *f;
+    return fallback;
+}
+
+void PreferenceStore::setInt(const std::string& key, int value) {
+    values_[key] = value;
+    save();
+}
+
+void PreferenceStore::setFloat(const std::string& key, float value) {
+    values_[key] = value;
+    save();
+}
+
+void PreferenceStore::deleteKey(const std::string& key) {
+    if (values_.erase(key) > 0) save();
+}
+
+void PreferenceStore::save() const {
+    if (file_.empty()) return;
+    nlohmann::json j = nlohmann::json::object();
+    for (const auto& [key, value] : values_) {
+        std::visit([&](auto v) { j[key] = v; }, value);
+    }
+    const std::string text = j.dump(2) + "\n";
+    const std::string error = writeFileAtomically(file_, {text.begin(), text.end()});
+    if (!error.empty()) logError("Preferences not saved: " + error);
+}
+
+}  // namespace dv
