@@ -48,7 +48,7 @@ bool wavLength(const std::vector<std::uint8_t>& b, float& seconds) {
 
 }  // namespace
 
-std::filesystem::path ContentLibrary::resolve(const std::string& name, std::string& error) const {
+std::filesystem::path ContentLibrary::resolvePath(const std::string& name, std::string& error) const {
     const std::filesystem::path relative(name);
     if (name.empty() || relative.is_absolute() ||
         std::any_of(relative.begin(), relative.end(), [](const auto& part) { return part == ".."; })) {
@@ -60,7 +60,7 @@ std::filesystem::path ContentLibrary::resolve(const std::string& name, std::stri
 
 SpriteRef ContentLibrary::sprite(const std::string& name, std::string& error) {
     if (auto it = sprites_.find(name); it != sprites_.end()) return it->second;
-    const auto path = resolve(name, error);
+    const auto path = resolvePath(name, error);
     if (path.empty()) return nullptr;
     auto bytes = readFile(path, error);
     if (!bytes) return nullptr;
@@ -76,7 +76,7 @@ SpriteRef ContentLibrary::sprite(const std::string& name, std::string& error) {
 
 AudioClipRef ContentLibrary::clip(const std::string& name, std::string& error) {
     if (auto it = clips_.find(name); it != clips_.end()) return it->second;
-    const auto path = resolve(name, error);
+    const auto path = resolvePath(name, error);
     if (path.empty()) return nullptr;
     auto bytes = readFile(path, error);
     if (!bytes) return nullptr;
@@ -124,7 +124,7 @@ FontRef ContentLibrary::font(const std::string& name, std::string& error) {
 std::shared_ptr<const AnimationControllerData> ContentLibrary::controller(const std::string& name,
                                                                           std::string& error) {
     if (auto it = controllers_.find(name); it != controllers_.end()) return it->second;
-    const auto path = resolve(name, error);
+    const auto path = resolvePath(name, error);
     if (path.empty()) return nullptr;
     auto bytes = readFile(path, error);
     if (!bytes) return nullptr;

@@ -24,8 +24,11 @@ public:
     FontRef font(const std::string& name, std::string& error);
     std::shared_ptr<const AnimationControllerData> controller(const std::string& name, std::string& error);
 
+    /// The path of a file named relative to the content folder; empty (with `error`) for a name
+    /// that is absolute or climbs out of it.
+    [[nodiscard]] std::filesystem::path resolvePath(const std::string& name, std::string& error) const;
+
 private:
-    [[nodiscard]] std::filesystem::path resolve(const std::string& name, std::string& error) const;
 
     std::filesystem::path root_;
     std::map<std::string, SpriteRef> sprites_;

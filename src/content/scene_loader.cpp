@@ -58,7 +58,8 @@ private:
         if (!found) error(problem);
         return found;
     }
-    void createNode(const json& j, SceneNode* parent, const std::string& parentPath);
+    void createNode(const json& j, SceneNode* parent, const std::string& parentPath, int depth = 0);
+    const json* include(const std::string& name);
     void addComponent(SceneNode& node, const std::string& typeName, const json* fields, const std::string& where);
     void setFields(const PendingFields& p);
     void bind(const PendingBinding& b);
@@ -171,7 +172,40 @@ void Build::addComponent(SceneNode& node, const std::string& typeName, const jso
     fields_.push_back({c, fields, where});
 }
 
-void Build::createNode(const json& j, SceneNode* parent, const std::string& parentPath) {
+const json* Build::include(const std::string& name) {
+    std::string problem;
+    const std::filesystem::path path = library_.resolvePath(name, problem);
+    if (path.empty()) {
+        error(problem);
+        return nullptr;
+    }
+    std::ifstream in(path);
+    if (!in) {
+        error("cannot open the included file " + path.string());
+        return nullptr;
+    }
+    try {
+        owned_.push_back(std::make_unique<json>(json::parse(in)));
+    } catch (const json::parse_error& e) {
+        error(path.string() + ": " + e.what());
+        return nullptr;
+    }
+    return owned_.back().get();
+}
+
+void Build::createNode(const json& j, SceneNode* parent, const std::string& parentPath, int depth) {
+    // A node may be kept in a file of its own: {"include": "scenes/parts/menu.json"}.
+    if (j.is_object() && j.contains("include")) {
+        where_ = "under " + (parentPath.empty() ? std::string("the scene root") : "node " + parentPath);
+        if (j.size() != 1 || !j["include"].is_string()) {
+            error("an include is {\"include\": \"file.json\"} and nothing else");
+        } else if (depth >= 16) {
+            error("includes nest too deep (an include includes itself?)");
+        } else if (const json* included = include(j["include"].get<std::string>())) {
+            createNode(*included, parent, parentPath, depth + 1);
+        }
+        return;
+    }
     static const char* const nodeKeys[] = {"name", "active", "position", "size", "pivot", "scale", "rotation",
                                            "image", "text", "animator", "components", "on", "children"};
     if (!j.is_object() || !j.contains("name") || !j["name"].is_string()) {
@@ -231,7 +265,7 @@ void Build::createNode(const json& j, SceneNode* parent, const std::string& pare
             error("\"children\" must be a list");
             return;
         }
-        for (const auto& child : j["children"]) createNode(child, node, path);
+        for (const auto& child : j["children"]) createNode(child, node, path, depth);
     }
 }
 
