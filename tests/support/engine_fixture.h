@@ -1,0 +1,75 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "content/scene_loader.h"
+#include "flow/program_statics.h"
+#include "platform/engine.h"
+
+namespace dv::test {
+
+/// A fresh program for each test: an engine with a silent log capture, in-memory preferences,
+/// a manual clock, and the game's program-wide statics reset.
+class EngineTest : public ::testing::Test {
+  protected:
+    EngineTest() {
+        ProgramStatics::reset();
+        auto clock = std::make_unique<ManualClock>();
+        clock_ = clock.get();
+        engine.setClock(std::move(clock));
+        engine.setApp(std::make_unique<RecordingAppServices>());
+        capture_ = std::make_unique<LogCapture>(engine.log());
+        engine.setSceneSource(&scenes_);
+    }
+
+    /// Runs `frames` frames of `dt` seconds, moving the clock along.
+    void step(int frames = 1, float dt = 1.0f / 60.0f) {
+        for (int i = 0; i < frames; ++i) {
+            engine.step(dt);
+            clock_->advance(dt);
+        }
+    }
+    /// Runs frames until `seconds` of game time have passed.
+    void run(float seconds, float dt = 1.0f / 60.0f) {
+        step(static_cast<int>(seconds / dt + 0.5f), dt);
+    }
+
+    /// Makes `sceneJson` (a whole scene file's text) the scene named `name`, loaded at the next
+    /// step; assets resolve against the bundled content folder.
+    void defineScene(const std::string& name, const std::string& sceneJson) {
+        scenes_.texts[name] = sceneJson;
+    }
+    /// Defines the scene, loads it and runs one frame; returns the loader's error (empty when
+    /// fine).
+    std::string loadScene(const std::string& sceneJson, const std::string& name = "Test") {
+        defineScene(name, sceneJson);
+        engine.loadScene(name);
+        step();
+        return engine.fatalError();
+    }
+
+    [[nodiscard]] const LogCapture& log() const { return *capture_; }
+
+    Engine engine;
+    ManualClock* clock_ = nullptr;
+
+  private:
+    struct InlineScenes final : SceneSource {
+        SceneLoader loader{DV_SOURCE_DIR "/content"};
+        std::map<std::string, std::string> texts;
+        std::string build(const std::string& name, Engine& e, Scene& staging) override {
+            auto it = texts.find(name);
+            if (it == texts.end())
+                return "no test scene \"" + name + "\"";
+            return loader.buildFromText(it->second, name + ".json", e, staging);
+        }
+    };
+    InlineScenes scenes_;
+    std::unique_ptr<LogCapture> capture_;
+};
+
+}  // namespace dv::test
