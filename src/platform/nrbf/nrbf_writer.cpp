@@ -1,0 +1,233 @@
+#include "platform/nrbf/nrbf_writer.h"
+
+#include <bit>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+
+#include "platform/nrbf/nrbf_format.h"
+
+namespace dv::nrbf {
+namespace {
+
+using format::BinaryType;
+using format::Primitive;
+using format::Record;
+
+class Out {
+  public:
+    explicit Out(std::vector<std::uint8_t>& bytes) : bytes_(bytes) {}
+
+    void u8(std::uint8_t v) { bytes_.push_back(v); }
+    void record(Record r) { u8(static_cast<std::uint8_t>(r)); }
+    void i32(std::int32_t v) { u64le(static_cast<std::uint32_t>(v), 4); }
+    void i64(std::int64_t v) { u64le(static_cast<std::uint64_t>(v), 8); }
+    void f64(double v) { u64le(std::bit_cast<std::uint64_t>(v), 8); }
+
+    void string(std::string_view text) {
+        auto length = static_cast<std::uint32_t>(text.size());
+        while (length >= 0x80) {
+            u8(static_cast<std::uint8_t>(length | 0x80));
+            length >>= 7;
+        }
+        u8(static_cast<std::uint8_t>(length));
+        bytes_.insert(bytes_.end(), text.begin(), text.end());
+    }
+
+  private:
+    void u64le(std::uint64_t v, int count) {
+        for (int i = 0; i < count; ++i) {
+            u8(static_cast<std::uint8_t>(v >> (8 * i)));
+        }
+    }
+
+    std::vector<std::uint8_t>& bytes_;
+};
+
+struct MemberType {
+    BinaryType binary;
+    Primitive primitive;  // for Primitive and PrimitiveArray only
+};
+
+template <class T>
+constexpr Primitive primitive_of() {
+    if constexpr (std::is_same_v<T, bool>) {
+        return Primitive::Boolean;
+    } else if constexpr (std::is_same_v<T, std::int32_t>) {
+        return Primitive::Int32;
+    } else if constexpr (std::is_same_v<T, std::int64_t>) {
+        return Primitive::Int64;
+    } else if constexpr (std::is_same_v<T, double>) {
+        return Primitive::Double;
+    } else {
+        static_assert(std::is_same_v<T, TimeSpan>);
+        return Primitive::TimeSpan;
+    }
+}
+
+template <class T>
+struct IsVector : std::false_type {};
+template <class T>
+struct IsVector<std::vector<T>> : std::true_type {};
+
+MemberType member_type(const Value& value) {
+    return std::visit(
+        [](const auto& v) -> MemberType {
+            using T = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<T, std::string>) {
+                return {BinaryType::String, Primitive::Null};
+            } else if constexpr (IsVector<T>::value) {
+                return {BinaryType::PrimitiveArray, primitive_of<typename T::value_type>()};
+            } else {
+                return {BinaryType::Primitive, primitive_of<T>()};
+            }
+        },
+        value);
+}
+
+void primitive(Out& out, bool v) {
+    out.u8(v ? 1 : 0);
+}
+void primitive(Out& out, std::int32_t v) {
+    out.i32(v);
+}
+void primitive(Out& out, std::int64_t v) {
+    out.i64(v);
+}
+void primitive(Out& out, double v) {
+    out.f64(v);
+}
+void primitive(Out& out, TimeSpan v) {
+    out.i64(v.ticks);
+}
+
+void class_record(Out& out, const Class& object) {
+    out.record(Record::ClassWithMembersAndTypes);
+    out.i32(format::kRootId);
+    out.string(object.name);
+    out.i32(static_cast<std::int32_t>(object.members.size()));
+    for (const Member& m : object.members) {
+        out.string(m.name);
+    }
+    for (const Member& m : object.members) {
+        out.u8(static_cast<std::uint8_t>(member_type(m.value).binary));
+    }
+    for (const Member& m : object.members) {
+        const MemberType type = member_type(m.value);
+        if (type.binary != BinaryType::String) {
+            out.u8(static_cast<std::uint8_t>(type.primitive));
+        }
+    }
+    out.i32(format::kLibraryId);
+}
+
+// Hands out ids for the member values the way Mono's formatter does: a new object takes the next
+// id; a string seen before reuses its id, but unless it is the very value looked up last, the
+// formatter still burns one id on the lookup. Matching that keeps our bytes equal to its bytes.
+class MemberIds {
+  public:
+    struct Id {
+        std::int32_t id;
+        bool first_time;
+    };
+
+    Id array() {
+        last_string_ = nullptr;
+        return {next_++, true};
+    }
+
+    Id string(const std::string& text) {
+        for (const auto& [seen, id] : strings_) {
+            if (*seen == text) {
+                const bool repeat_of_last = last_string_ != nullptr && *last_string_ == text;
+                if (!repeat_of_last) {
+                    ++next_;
+                }
+                last_string_ = &text;
+                return {id, false};
+            }
+        }
+        strings_.emplace_back(&text, next_);
+        last_string_ = &text;
+        return {next_++, true};
+    }
+
+  private:
+    std::int32_t next_ = format::kFirstMemberId;
+    const std::string* last_string_ = nullptr;
+    std::vector<std::pair<const std::string*, std::int32_t>> strings_;
+};
+
+template <class T>
+void array_record(Out& out, std::int32_t id, const std::vector<T>& items) {
+    out.record(Record::ArraySinglePrimitive);
+    out.i32(id);
+    out.i32(static_cast<std::int32_t>(items.size()));
+    out.u8(static_cast<std::uint8_t>(primitive_of<T>()));
+    for (const T item : items) {
+        primitive(out, item);
+    }
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> write(const Class& object) {
+    std::vector<std::uint8_t> bytes;
+    Out out(bytes);
+
+    out.record(Record::SerializedStreamHeader);
+    out.i32(format::kRootId);
+    out.i32(-1);  // header id: the formatter always writes -1 here
+    out.i32(1);   // major version
+    out.i32(0);   // minor version
+
+    out.record(Record::BinaryLibrary);
+    out.i32(format::kLibraryId);
+    out.string(object.library);
+
+    class_record(out, object);
+
+    // Arrays follow the members, in the order the members first refer to them.
+    MemberIds ids;
+    std::vector<std::pair<std::int32_t, const Value*>> arrays;
+    for (const Member& m : object.members) {
+        std::visit(
+            [&](const auto& v) {
+                using T = std::decay_t<decltype(v)>;
+                if constexpr (std::is_same_v<T, std::string>) {
+                    const MemberIds::Id id = ids.string(v);
+                    if (id.first_time) {
+                        out.record(Record::BinaryObjectString);
+                        out.i32(id.id);
+                        out.string(v);
+                    } else {
+                        out.record(Record::MemberReference);
+                        out.i32(id.id);
+                    }
+                } else if constexpr (IsVector<T>::value) {
+                    const MemberIds::Id id = ids.array();
+                    out.record(Record::MemberReference);
+                    out.i32(id.id);
+                    arrays.emplace_back(id.id, &m.value);
+                } else {
+                    primitive(out, v);
+                }
+            },
+            m.value);
+    }
+    for (const auto& [id, value] : arrays) {
+        std::visit(
+            [&, id = id](const auto& v) {
+                using T = std::decay_t<decltype(v)>;
+                if constexpr (IsVector<T>::value) {
+                    array_record(out, id, v);
+                }
+            },
+            *value);
+    }
+
+    out.record(Record::MessageEnd);
+    return bytes;
+}
+
+}  // namespace dv::nrbf
