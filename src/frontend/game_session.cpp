@@ -17,9 +17,11 @@ std::string defaultContentDir() {
 }
 
 GameSession::GameSession(const Options& options, bool deterministic) : options_(options) {
-    const std::string content = options.contentDir.empty() ? defaultContentDir() : options.contentDir;
+    const std::string content =
+        options.contentDir.empty() ? defaultContentDir() : options.contentDir;
     if (!std::filesystem::is_directory(std::filesystem::path(content) / "scenes")) {
-        error_ = "no game content at " + content + " (expected a scenes/ folder there; see --content)";
+        error_ =
+            "no game content at " + content + " (expected a scenes/ folder there; see --content)";
         return;
     }
     if (!options.scriptFile.empty()) {
@@ -31,12 +33,15 @@ GameSession::GameSession(const Options& options, bool deterministic) : options_(
         std::stringstream text;
         text << in.rdbuf();
         auto events = parseScript(text.str(), options.scriptFile, error_);
-        if (!events) return;
+        if (!events)
+            return;
         script_ = ScriptPlayer(std::move(*events));
         hasScript_ = true;
     }
     engine_ = std::make_unique<Engine>();
-    const std::filesystem::path data = options.dataDir.empty() ? DataFolder::defaultRoot() : std::filesystem::path(options.dataDir);
+    const std::filesystem::path data = options.dataDir.empty()
+                                           ? DataFolder::defaultRoot()
+                                           : std::filesystem::path(options.dataDir);
     std::error_code ec;
     std::filesystem::create_directories(data, ec);
     if (ec) {
@@ -58,15 +63,19 @@ GameSession::GameSession(const Options& options, bool deterministic) : options_(
 }
 
 bool GameSession::runFrame() {
-    if (!error_.empty() || !engine_) return false;
+    if (!error_.empty() || !engine_)
+        return false;
     const long next = engine_->frameCount() + 1;
-    if (options_.frames && next > *options_.frames) return false;
+    if (options_.frames && next > *options_.frames)
+        return false;
     if (hasScript_) {
-        if (!options_.frames && script_.finished(next - 1) && next > 1) return false;
+        if (!options_.frames && script_.finished(next) && next > 1)
+            return false;
         script_.feed(engine_->input(), next, options_.dt, engine_->canvasSize());
     }
     engine_->step(options_.dt);
-    if (manualClock_) manualClock_->advance(options_.dt);
+    if (manualClock_)
+        manualClock_->advance(options_.dt);
     if (!engine_->fatalError().empty()) {
         error_ = engine_->fatalError();
         return false;
@@ -84,9 +93,11 @@ nlohmann::json GameSession::dumpState() const {
 }
 
 std::string GameSession::writeDump() const {
-    if (options_.dumpStateFile.empty()) return {};
+    if (options_.dumpStateFile.empty())
+        return {};
     const std::string text = dumpState().dump(2) + "\n";
-    const std::string problem = writeFileAtomically(options_.dumpStateFile, {text.begin(), text.end()});
+    const std::string problem =
+        writeFileAtomically(options_.dumpStateFile, {text.begin(), text.end()});
     return problem.empty() ? std::string() : "cannot write the state dump: " + problem;
 }
 

@@ -43,6 +43,10 @@ class EngineTest : public ::testing::Test {
     void defineScene(const std::string& name, const std::string& sceneJson) {
         scenes_.texts[name] = sceneJson;
     }
+    /// Resolves the assets of inline scenes against `root` instead of the bundled content.
+    void useContent(const std::string& root) {
+        scenes_.loader = std::make_unique<SceneLoader>(root);
+    }
     /// Defines the scene, loads it and runs one frame; returns the loader's error (empty when
     /// fine).
     std::string loadScene(const std::string& sceneJson, const std::string& name = "Test") {
@@ -59,13 +63,14 @@ class EngineTest : public ::testing::Test {
 
   private:
     struct InlineScenes final : SceneSource {
-        SceneLoader loader{DV_SOURCE_DIR "/content"};
+        std::unique_ptr<SceneLoader> loader =
+            std::make_unique<SceneLoader>(DV_SOURCE_DIR "/content");
         std::map<std::string, std::string> texts;
         std::string build(const std::string& name, Engine& e, Scene& staging) override {
             auto it = texts.find(name);
             if (it == texts.end())
                 return "no test scene \"" + name + "\"";
-            return loader.buildFromText(it->second, name + ".json", e, staging);
+            return loader->buildFromText(it->second, name + ".json", e, staging);
         }
     };
     InlineScenes scenes_;

@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+
+#include "frontend/options.h"
+#include "frontend/script.h"
+
+namespace dv::test {
+namespace {
+
+struct GameRun {
+    int exitCode;
+    std::string out;
+};
+
+// Runs the game binary with `args`; stdout and stderr together.
+GameRun runGame(const std::string& args) {
+    const std::string command = std::string(DV_BINARY) + " " + args + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    std::string out;
+    char buffer[4096];
+    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe))
+        out.append(buffer, n);
+    const int status = pclose(pipe);
+    return {WEXITSTATUS(status), out};
+}
+
+std::filesystem::path tempDir(const std::string& name) {
+    auto dir = std::filesystem::temp_directory_path() /
+               ("dirivodiv-" + name + "-" + std::to_string(getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+nlohmann::json readJson(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    return nlohmann::json::parse(in);
+}
+
+TEST(HeadlessRun, BootsThroughTheLogoToTheMainMenu) {
+    const auto dir = tempDir("boot");
+    const GameRun result = runGame("--headless --frames 400 --data-dir " + (dir / "data").string() +
+                                   " --dump-state " + (dir / "dump.json").string());
+    ASSERT_EQ(result.exitCode, 0) << result.out;
+    std::istringstream lines(result.out);
+    int progressLines = 0;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.ends_with("info: 0.9"))
+            ++progressLines;
+    }
+    EXPECT_EQ(progressLines, 1) << result.out;
+    const auto dump = readJson(dir / "dump.json");
+    EXPECT_EQ(dump["frame"], 400);
+    EXPECT_EQ(dump["scene"], "Compile");
+    EXPECT_EQ(dump["currentSceneStatic"], "None");
+    EXPECT_EQ(dump["currentScene"], "MainMenu");
+    EXPECT_EQ(dump["flags"]["startScene"], true);
+    EXPECT_EQ(dump["flags"]["gameScene"], false);
+    std::filesystem::remove_all(dir);
+}
+
+TEST(HeadlessRun, TheSameScriptGivesTheSameLogAndDump) {
+    const auto dir = tempDir("determinism");
+    {
+        std::ofstream script(dir / "taps.script");
+        script << "wait 4.5\ndown 960 540\nwait 0.1\nup 960 540\nwait 1\nkey Escape\nwait 0.5\n";
+    }
+    std::string outs[2];
+    std::string dumps[2];
+    for (int i = 0; i < 2; ++i) {
+        const auto data = dir / ("data" + std::to_string(i));
+        const auto dump = dir / ("dump" + std::to_string(i) + ".json");
+        const GameRun result =
+            runGame("--headless --script " + (dir / "taps.script").string() + " --data-dir " +
+                    data.string() + " --dump-state " + dump.string());
+        ASSERT_EQ(result.exitCode, 0) << result.out;
+        outs[i] = result.out;
+        std::ifstream in(dump);
+        dumps[i] = std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    EXPECT_EQ(outs[0], outs[1]);
+    EXPECT_EQ(dumps[0], dumps[1]);
+    EXPECT_EQ(readJson(dir / "dump0.json")["frame"], 366)
+        << "the script's 6.1 s at 60 frames a second";
+    std::filesystem::remove_all(dir);
+}
+
+TEST(HeadlessRun, RefusesBadOptionsAndScriptsNamingWhatIsWrong) {
+    const auto dir = tempDir("refusals");
+    {
+        std::ofstream script(dir / "bad.script");
+        script << "wait 1\njump 3 4\n";
+    }
+    struct Case {
+        std::string args;
+        std::string message;
+    };
+    for (const Case& c :
+         {Case{"--headless --fly", "unknown option \"--fly\""},
+          Case{"--headless --frames ten", "--frames needs a whole number"},
+          Case{"--headless --dt 0", "--dt needs seconds per frame"},
+          Case{"--headless --content /nonexistent", "no game content at /nonexistent"},
+          Case{"--headless --script " + (dir / "bad.script").string(),
+               (dir / "bad.script").string() + ":2: unknown command \"jump\""}}) {
+        const GameRun result = runGame(c.args);
+        EXPECT_EQ(result.exitCode, 2) << c.args;
+        EXPECT_NE(result.out.find(c.message), std::string::npos) << c.args << "\n" << result.out;
+    }
+    std::filesystem::remove_all(dir);
+}
+
+TEST(HeadlessRun, HelpListsEveryOption) {
+    const GameRun result = runGame("--help");
+    EXPECT_EQ(result.exitCode, 0);
+    for (const char* option : {"--headless", "--content", "--data-dir", "--script", "--frames",
+                               "--dt", "--dump-state"}) {
+        EXPECT_NE(result.out.find(option), std::string::npos) << option;
+    }
+}
+
+}  // namespace
+}  // namespace dv::test
