@@ -8,8 +8,8 @@
 namespace dv {
 
 bool InteractionAllowed() {
-    return !DialogueManager::InDialogue() && SceneManager::IsGameScene() && !CameraControl::isCineMode() &&
-           !MenuManager::IsInGameMenuOpened();
+    return !DialogueManager::InDialogue() && SceneManager::IsGameScene() &&
+           !CameraControl::isCineMode() && !MenuManager::IsInGameMenuOpened();
 }
 
 }  // namespace dv

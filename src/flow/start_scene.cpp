@@ -18,12 +18,15 @@ bool stillPlaying(const Ref<AnimationController>& anim) {
 Routine StartScene::LoadYourAsyncScene() {
     std::shared_ptr<SceneLoad> asyncLoad = engine().loadSceneAsync("Compile");
     asyncLoad->allowActivation = false;
-    while (stillPlaying(logoAnim)) co_await NextFrame{};
+    while (stillPlaying(logoAnim))
+        co_await NextFrame{};
     logInfo(floatText(asyncLoad->progress()));
     co_await NextFrame{};
-    if (AnimationController* a = logoAnim.get()) a->play("LogoAnimOut");
+    if (AnimationController* a = logoAnim.get())
+        a->play("LogoAnimOut");
     co_await Seconds{0.1f};
-    while (stillPlaying(logoAnim)) co_await NextFrame{};
+    while (stillPlaying(logoAnim))
+        co_await NextFrame{};
     asyncLoad->allowActivation = true;
 }
 

@@ -12,7 +12,9 @@ namespace dv {
 class StartScene : public Component {
 public:
     static constexpr const char* typeName = "StartScene";
-    static void describe(TypeBuilder<StartScene>& t) { t.field("logoAnim", &StartScene::logoAnim).required(); }
+    static void describe(TypeBuilder<StartScene>& t) {
+        t.field("logoAnim", &StartScene::logoAnim).required();
+    }
 
     Ref<AnimationController> logoAnim;
 

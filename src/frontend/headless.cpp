@@ -12,9 +12,12 @@ namespace {
 std::string oneLine(const std::string& text) {
     std::string out;
     for (char c : text) {
-        if (c == '\n') out += "\\n";
-        else if (c == '\r') out += "\\r";
-        else out += c;
+        if (c == '\n')
+            out += "\\n";
+        else if (c == '\r')
+            out += "\\r";
+        else
+            out += c;
     }
     return out;
 }
@@ -28,7 +31,8 @@ int runHeadless(const Options& options) {
     }
     Engine& engine = session.engine();
     engine.log().addSink([&engine](LogLevel level, const std::string& text) {
-        std::printf("frame %ld %s: %s\n", engine.frameCount(), logLevelName(level), oneLine(text).c_str());
+        std::printf("frame %ld %s: %s\n", engine.frameCount(), logLevelName(level),
+                    oneLine(text).c_str());
     });
     while (session.runFrame()) {
     }

@@ -37,15 +37,20 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
         } else if (arg == "--help" || arg == "-h") {
             o.help = true;
         } else if (arg == "--content") {
-            if (!value(o.contentDir)) return std::nullopt;
+            if (!value(o.contentDir))
+                return std::nullopt;
         } else if (arg == "--data-dir") {
-            if (!value(o.dataDir)) return std::nullopt;
+            if (!value(o.dataDir))
+                return std::nullopt;
         } else if (arg == "--script") {
-            if (!value(o.scriptFile)) return std::nullopt;
+            if (!value(o.scriptFile))
+                return std::nullopt;
         } else if (arg == "--dump-state") {
-            if (!value(o.dumpStateFile)) return std::nullopt;
+            if (!value(o.dumpStateFile))
+                return std::nullopt;
         } else if (arg == "--frames") {
-            if (!value(text)) return std::nullopt;
+            if (!value(text))
+                return std::nullopt;
             long n = 0;
             auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
             if (ec != std::errc() || end != text.data() + text.size() || n < 0) {
@@ -54,7 +59,8 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
             }
             o.frames = n;
         } else if (arg == "--dt") {
-            if (!value(text)) return std::nullopt;
+            if (!value(text))
+                return std::nullopt;
             float dt = 0;
             auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), dt);
             if (ec != std::errc() || end != text.data() + text.size() || !(dt > 0) || dt > 1) {

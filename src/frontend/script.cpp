@@ -20,19 +20,22 @@ bool whole(const std::string& s, long& out) {
 
 }  // namespace
 
-std::optional<std::vector<ScriptEvent>> parseScript(const std::string& text, const std::string& file,
-                                                    std::string& error) {
+std::optional<std::vector<ScriptEvent>> parseScript(const std::string& text,
+                                                    const std::string& file, std::string& error) {
     std::vector<ScriptEvent> events;
     std::istringstream lines(text);
     std::string line;
     int lineNumber = 0;
     while (std::getline(lines, line)) {
         ++lineNumber;
-        if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+        if (auto hash = line.find('#'); hash != std::string::npos)
+            line.erase(hash);
         std::istringstream words(line);
         std::vector<std::string> w;
-        for (std::string word; words >> word;) w.push_back(word);
-        if (w.empty()) continue;
+        for (std::string word; words >> word;)
+            w.push_back(word);
+        if (w.empty())
+            continue;
         auto fail = [&](const std::string& why) {
             error = file + ":" + std::to_string(lineNumber) + ": " + why;
             return std::nullopt;
@@ -41,7 +44,8 @@ std::optional<std::vector<ScriptEvent>> parseScript(const std::string& text, con
         e.line = lineNumber;
         auto point = [&](std::size_t at) {
             double x = 0, y = 0;
-            if (w.size() != at + 2 || !number(w[at], x) || !number(w[at + 1], y)) return false;
+            if (w.size() != at + 2 || !number(w[at], x) || !number(w[at + 1], y))
+                return false;
             e.position = {static_cast<float>(x), static_cast<float>(y)};
             return true;
         };
@@ -55,33 +59,47 @@ std::optional<std::vector<ScriptEvent>> parseScript(const std::string& text, con
             if (w.size() != 2 || !whole(w[1], e.frames) || e.frames < 0)
                 return fail("\"frames\" takes a whole number, e.g. \"frames 10\"");
         } else if (cmd == "down" || cmd == "move" || cmd == "up") {
-            e.kind = cmd == "down" ? ScriptEvent::Kind::Down : cmd == "move" ? ScriptEvent::Kind::Move : ScriptEvent::Kind::Up;
-            if (!point(1)) return fail("\"" + cmd + "\" takes a position X Y in canvas pixels");
+            e.kind = cmd == "down"   ? ScriptEvent::Kind::Down
+                     : cmd == "move" ? ScriptEvent::Kind::Move
+                                     : ScriptEvent::Kind::Up;
+            if (!point(1))
+                return fail("\"" + cmd + "\" takes a position X Y in canvas pixels");
         } else if (cmd == "down2" || cmd == "up2") {
             e.kind = cmd == "down2" ? ScriptEvent::Kind::SecondDown : ScriptEvent::Kind::SecondUp;
-            if (w.size() != 1) return fail("\"" + cmd + "\" takes nothing");
+            if (w.size() != 1)
+                return fail("\"" + cmd + "\" takes nothing");
         } else if (cmd == "touch") {
             long id = 0;
-            if (w.size() < 3 || !whole(w[2], id)) return fail("\"touch\" takes begin|move|end, an id and (for begin and move) X Y");
+            if (w.size() < 3 || !whole(w[2], id))
+                return fail("\"touch\" takes begin|move|end, an id and (for begin and move) X Y");
             e.touchId = static_cast<int>(id);
             if (w[1] == "begin" || w[1] == "move") {
-                e.kind = w[1] == "begin" ? ScriptEvent::Kind::TouchBegin : ScriptEvent::Kind::TouchMove;
-                if (!point(3)) return fail("\"touch " + w[1] + "\" takes an id and a position X Y");
+                e.kind =
+                    w[1] == "begin" ? ScriptEvent::Kind::TouchBegin : ScriptEvent::Kind::TouchMove;
+                if (!point(3))
+                    return fail("\"touch " + w[1] + "\" takes an id and a position X Y");
             } else if (w[1] == "end") {
                 e.kind = ScriptEvent::Kind::TouchEnd;
-                if (w.size() != 3) return fail("\"touch end\" takes only an id");
+                if (w.size() != 3)
+                    return fail("\"touch end\" takes only an id");
             } else {
                 return fail("\"touch\" takes begin, move or end, not \"" + w[1] + "\"");
             }
         } else if (cmd == "key") {
             e.kind = ScriptEvent::Kind::Key;
-            if (w.size() != 2) return fail("\"key\" takes a key name: Escape, Enter or Space");
-            if (w[1] == "Escape" || w[1] == "Back") e.key = Key::Escape;
-            else if (w[1] == "Enter") e.key = Key::Enter;
-            else if (w[1] == "Space") e.key = Key::Space;
-            else return fail("unknown key \"" + w[1] + "\" (known: Escape, Back, Enter, Space)");
+            if (w.size() != 2)
+                return fail("\"key\" takes a key name: Escape, Enter or Space");
+            if (w[1] == "Escape" || w[1] == "Back")
+                e.key = Key::Escape;
+            else if (w[1] == "Enter")
+                e.key = Key::Enter;
+            else if (w[1] == "Space")
+                e.key = Key::Space;
+            else
+                return fail("unknown key \"" + w[1] + "\" (known: Escape, Back, Enter, Space)");
         } else {
-            return fail("unknown command \"" + cmd + "\" (known: wait, frames, down, move, up, down2, up2, touch, key)");
+            return fail("unknown command \"" + cmd +
+                        "\" (known: wait, frames, down, move, up, down2, up2, touch, key)");
         }
         events.push_back(e);
     }

@@ -9,7 +9,7 @@ namespace dv {
 
 /// Feeds a parsed script into the engine's input, frame by frame.
 class ScriptPlayer {
-  public:
+public:
     ScriptPlayer() = default;
     explicit ScriptPlayer(std::vector<ScriptEvent> events) : events_(std::move(events)) {}
 
@@ -21,7 +21,7 @@ class ScriptPlayer {
         return next_ >= events_.size() && frame >= resumeFrame_;
     }
 
-  private:
+private:
     std::vector<ScriptEvent> events_;
     std::size_t next_ = 0;
     long resumeFrame_ = 0;
