@@ -98,7 +98,7 @@ int DateTime::millisecond() const { return civil(ticks).millisecond; }
 
 std::string DateTime::toString() const {
     const Civil c = civil(ticks);
-    char buffer[32];
+    char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%02d/%02d/%04d %02d:%02d:%02d", c.month, c.day, c.year,
                   c.hour, c.minute, c.second);
     return buffer;
