@@ -217,7 +217,8 @@ void Build::createNode(const json& j, SceneNode* parent, const std::string& pare
     const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
     where_ = "node " + path;
     SceneNode* node = parent ? engine_.createNode(name, parent) : engine_.createNode(name, staging_);
-    for (const auto& [key, value] : j.items()) {
+    for (const auto& item : j.items()) {
+        const std::string& key = item.key();
         if (std::none_of(std::begin(nodeKeys), std::end(nodeKeys), [&](const char* k) { return key == k; }))
             error("unknown key \"" + key + "\"");
     }

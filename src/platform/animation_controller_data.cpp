@@ -55,7 +55,8 @@ struct Parser {
         return true;
     }
     bool unknownKeys(const nlohmann::json& j, std::initializer_list<const char*> known, const std::string& where) {
-        for (const auto& [key, v] : j.items()) {
+        for (const auto& item : j.items()) {
+            const std::string& key = item.key();
             if (std::none_of(known.begin(), known.end(), [&](const char* k) { return key == k; })) {
                 return fail(where + ": unknown key \"" + key + "\"");
             }

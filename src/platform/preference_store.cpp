@@ -64,8 +64,8 @@ void PreferenceStore::deleteKey(const std::string& key) {
 void PreferenceStore::save() const {
     if (file_.empty()) return;
     nlohmann::json j = nlohmann::json::object();
-    for (const auto& [key, value] : values_) {
-        std::visit([&](auto v) { j[key] = v; }, value);
+    for (const auto& entry : values_) {
+        std::visit([&](auto v) { j[entry.first] = v; }, entry.second);
     }
     const std::string text = j.dump(2) + "\n";
     const std::string error = writeFileAtomically(file_, {text.begin(), text.end()});
