@@ -62,7 +62,7 @@ GameSession::GameSession(const Options& options, bool deterministic) : options_(
     engine_->loadScene(bootScene);
 }
 
-bool GameSession::runFrame() {
+bool GameSession::runFrame(float dt) {
     if (!error_.empty() || !engine_)
         return false;
     const long next = engine_->frameCount() + 1;
@@ -71,11 +71,11 @@ bool GameSession::runFrame() {
     if (hasScript_) {
         if (!options_.frames && script_.finished(next) && next > 1)
             return false;
-        script_.feed(engine_->input(), next, options_.dt, engine_->canvasSize());
+        script_.feed(engine_->input(), next, dt, engine_->canvasSize());
     }
-    engine_->step(options_.dt);
+    engine_->step(dt);
     if (manualClock_)
-        manualClock_->advance(options_.dt);
+        manualClock_->advance(dt);
     if (!engine_->fatalError().empty()) {
         error_ = engine_->fatalError();
         return false;

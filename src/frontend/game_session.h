@@ -26,7 +26,9 @@ public:
 
     /// Feeds the script and runs one frame. False once the run is over (quit, script end, frame
     /// limit or a content error).
-    bool runFrame();
+    bool runFrame() { return runFrame(options_.dt); }
+    /// The same with a frame time of the caller's (the window's measured real time).
+    bool runFrame(float dt);
     /// The game's state for --dump-state.
     [[nodiscard]] nlohmann::json dumpState() const;
     /// Writes the dump if one was asked for; returns an error text or empty.

@@ -2,6 +2,7 @@
 
 #include "frontend/headless.h"
 #include "frontend/options.h"
+#include "frontend/window/window_frontend.h"
 
 int main(int argc, char** argv) {
     std::string error;
@@ -14,8 +15,13 @@ int main(int argc, char** argv) {
         std::fputs(dv::usage().c_str(), stdout);
         return 0;
     }
-    if (!options->headless) {
-        std::fprintf(stderr, "dirivodiv: there is no window frontend yet; running headless\n");
+    if (!options->headless)
+        return dv::runWindow(*options);
+    if (!options->screenshots.empty()) {
+        std::fprintf(stderr,
+                     "dirivodiv: --screenshot needs the window: drop --headless (with no display, "
+                     "set SDL_VIDEODRIVER=offscreen)\n");
+        return 2;
     }
     return dv::runHeadless(*options);
 }

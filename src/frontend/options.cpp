@@ -6,7 +6,7 @@
 namespace dv {
 
 std::string usage() {
-    return "Usage: dirivodiv [options]\n"
+    return "Usage: dirivodiv [options]   (opens a window; --headless runs without one)\n"
            "\n"
            "  --headless          run without a window, at a fixed frame time, logging to stdout\n"
            "  --content DIR       the game's content folder (default: the bundled content)\n"
@@ -16,6 +16,8 @@ std::string usage() {
            "  --frames N          stop after N frames\n"
            "  --dt S              seconds per frame (default 1/60)\n"
            "  --dump-state FILE   write the game's state as JSON at exit\n"
+           "  --screenshot N:FILE write a PNG of the canvas after frame N (window only;\n"
+           "                      repeatable; SDL_VIDEODRIVER=offscreen needs no display)\n"
            "  --help              show this text\n";
 }
 
@@ -68,6 +70,23 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
                 return std::nullopt;
             }
             o.dt = dt;
+            o.dtGiven = true;
+        } else if (arg == "--screenshot") {
+            if (!value(text))
+                return std::nullopt;
+            const auto colon = text.find(':');
+            long n = 0;
+            const char* end = text.data() + (colon == std::string::npos ? text.size() : colon);
+            auto [stop, ec] = std::from_chars(text.data(), end, n);
+            if (colon == std::string::npos || ec != std::errc() || stop != end || n < 1 ||
+                colon + 1 == text.size()) {
+                error =
+                    "--screenshot needs FRAME:FILE with a frame from 1 on and a file name, "
+                    "not \"" +
+                    text + "\"";
+                return std::nullopt;
+            }
+            o.screenshots.push_back({n, text.substr(colon + 1)});
         } else {
             error = "unknown option \"" + arg + "\" (see --help)";
             return std::nullopt;

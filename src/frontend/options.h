@@ -2,8 +2,15 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace dv {
+
+/// A picture of the canvas to write after a given frame.
+struct ScreenshotRequest {
+    long frame = 0;
+    std::string file;
+};
 
 /// The command line of the game.
 struct Options {
@@ -15,6 +22,9 @@ struct Options {
     std::string dumpStateFile;
     std::optional<long> frames;
     float dt = 1.0f / 60.0f;
+    /// Whether --dt was given; the window then steps at that fixed time instead of real time.
+    bool dtGiven = false;
+    std::vector<ScreenshotRequest> screenshots;
 };
 
 /// Parses argv; on a bad option returns nullopt and sets `error`.

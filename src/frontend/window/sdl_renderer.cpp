@@ -1,0 +1,229 @@
+#include "frontend/window/sdl_renderer.h"
+
+#include <SDL_image.h>
+
+#include <cmath>
+
+#include "frontend/window/letterbox.h"
+#include "frontend/window/rich_text_layout.h"
+#include "platform/canvas.h"
+#include "platform/engine.h"
+#include "platform/graphic.h"
+#include "platform/ui_geometry.h"
+
+namespace dv {
+
+namespace {
+
+Uint8 channel(float v) {
+    return static_cast<Uint8>(std::lround(clamp01(v) * 255.0f));
+}
+
+SDL_Color sdlColor(Color c) {
+    return {channel(c.r), channel(c.g), channel(c.b), channel(c.a)};
+}
+
+// The largest rect of the sprite's shape centred in `r`.
+Rect fitAspect(const Rect& r, Vec2 pixels) {
+    if (pixels.x <= 0 || pixels.y <= 0 || r.size.x <= 0 || r.size.y <= 0)
+        return r;
+    const float scale = std::min(r.size.x / pixels.x, r.size.y / pixels.y);
+    const Vec2 size = pixels * scale;
+    return {r.min + (r.size - size) * 0.5f, size};
+}
+
+// The outline of the part of `r` a clockwise sweep from twelve o'clock has covered by
+// `fill` (0..1): the centre, then points along the border, corners included.
+std::vector<Vec2> radialFill(const Rect& r, float fill) {
+    const Vec2 centre = r.min + r.size * 0.5f;
+    const Vec2 half = r.size * 0.5f;
+    auto border = [&](float turn) {
+        const float angle = (90.0f - 360.0f * turn) * 3.14159265358979f / 180.0f;
+        const float cs = std::cos(angle);
+        const float sn = std::sin(angle);
+        const float reach = std::max(std::abs(cs), std::abs(sn));
+        return centre + Vec2{cs / reach, sn / reach} * half;
+    };
+    std::vector<Vec2> points{centre, border(0)};
+    for (float corner : {0.125f, 0.375f, 0.625f, 0.875f}) {
+        if (corner < fill)
+            points.push_back(border(corner));
+    }
+    points.push_back(border(fill));
+    return points;
+}
+
+bool isPlainTranslation(const Affine2& t) {
+    return std::abs(t.a - 1) < 1e-4f && std::abs(t.d - 1) < 1e-4f && std::abs(t.b) < 1e-4f &&
+           std::abs(t.c) < 1e-4f;
+}
+
+}  // namespace
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, FontFinder& fonts, Vec2 canvasSize)
+    : renderer_(renderer), canvasSize_(canvasSize), sprites_(renderer), text_(renderer, fonts) {
+    canvas_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                static_cast<int>(canvasSize.x), static_cast<int>(canvasSize.y));
+    if (!canvas_) {
+        error_ = std::string("cannot make the canvas texture: ") + SDL_GetError();
+        return;
+    }
+    SDL_SetTextureScaleMode(canvas_, SDL_ScaleModeLinear);
+}
+
+SdlRenderer::~SdlRenderer() {
+    if (canvas_)
+        SDL_DestroyTexture(canvas_);
+}
+
+void SdlRenderer::drawCanvas(const Engine& engine) {
+    SDL_SetRenderTarget(renderer_, canvas_);
+    const Camera* camera = engine.mainCamera();
+    const SDL_Color clear = sdlColor(camera ? camera->background : Color{0, 0, 0, 1});
+    SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, 255);
+    SDL_RenderClear(renderer_);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    for (const Graphic* g : graphicsInDrawOrder(engine)) {
+        if (const auto* image = dynamic_cast<const Image*>(g))
+            drawImage(*image);
+        else if (const auto* label = dynamic_cast<const TextLabel*>(g))
+            drawLabel(*label);
+    }
+    text_.endFrame();
+}
+
+void SdlRenderer::present() {
+    SDL_SetRenderTarget(renderer_, nullptr);
+    int w = 0;
+    int h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    const Rect area = Letterbox(canvasSize_, {static_cast<float>(w), static_cast<float>(h)}).area();
+    const SDL_FRect dst{area.min.x, area.min.y, area.size.x, area.size.y};
+    SDL_RenderCopyF(renderer_, canvas_, nullptr, &dst);
+    SDL_RenderPresent(renderer_);
+}
+
+std::string SdlRenderer::writePng(const std::string& file) {
+    SDL_SetRenderTarget(renderer_, canvas_);
+    const int w = static_cast<int>(canvasSize_.x);
+    const int h = static_cast<int>(canvasSize_.y);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ABGR8888);
+    if (!surface)
+        return std::string("cannot make a picture for ") + file + ": " + SDL_GetError();
+    std::string error;
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ABGR8888, surface->pixels,
+                             surface->pitch) != 0) {
+        error = std::string("cannot read the canvas for ") + file + ": " + SDL_GetError();
+    } else if (IMG_SavePNG(surface, file.c_str()) != 0) {
+        error = "cannot write the screenshot " + file + ": " + IMG_GetError();
+    }
+    SDL_FreeSurface(surface);
+    return error;
+}
+
+void SdlRenderer::drawImage(const Image& image) {
+    const SceneNode& node = image.node();
+    Rect rect = node.localRect();
+    if (rect.size.x <= 0 || rect.size.y <= 0 || image.color.a <= 0)
+        return;
+    SDL_Texture* texture = image.sprite ? sprites_.get(*image.sprite) : nullptr;
+    if (texture && image.preserveAspect)
+        rect = fitAspect(rect, image.sprite->pixelSize);
+    const float fill = image.fillMethod == FillMethod::None ? 1.0f : clamp01(image.fillAmount);
+    if (fill <= 0)
+        return;
+    const Vec2 lo = rect.min;
+    const Vec2 hi = rect.max();
+    std::vector<Vec2> points;
+    switch (image.fillMethod) {
+        case FillMethod::None:
+            points = {lo, {hi.x, lo.y}, hi, {lo.x, hi.y}};
+            break;
+        case FillMethod::Horizontal: {
+            const float x = lo.x + rect.size.x * fill;
+            points = {lo, {x, lo.y}, {x, hi.y}, {lo.x, hi.y}};
+            break;
+        }
+        case FillMethod::Vertical: {
+            const float y = lo.y + rect.size.y * fill;
+            points = {lo, {hi.x, lo.y}, {hi.x, y}, {lo.x, y}};
+            break;
+        }
+        case FillMethod::Radial360:
+            points = radialFill(rect, fill);
+            break;
+    }
+    drawPolygon(points, rect, screenTransform(node), texture, image.color, false);
+}
+
+void SdlRenderer::drawLabel(const TextLabel& label) {
+    if (label.text.empty() || label.color.a <= 0)
+        return;
+    TTF_Font* font = text_.font(label.font, label.fontSize);
+    if (!font)
+        return;
+    const Rect rect = label.node().localRect();
+    const TextLayout layout = RichTextLayout::layout(
+        label.text, label.color, rect.size.x,
+        [&](const std::string& piece) { return text_.measure(font, piece); });
+    const float lineSkip = static_cast<float>(TTF_FontLineSkip(font)) * label.lineSpacing;
+    const float blockHeight = static_cast<float>(TTF_FontHeight(font)) +
+                              lineSkip * static_cast<float>(layout.lineWidths.size() - 1);
+    // Lines sit centred in the rect, top to bottom.
+    const float top = rect.min.y + (rect.size.y + blockHeight) * 0.5f;
+    const Affine2 toScreen = screenTransform(label.node());
+    const bool snap = isPlainTranslation(toScreen);
+    for (const PlacedRun& run : layout.runs) {
+        if (run.color.a <= 0)
+            continue;
+        const RunTexture* texture = text_.run(font, run.text);
+        if (!texture)
+            continue;
+        const float lineWidth = layout.lineWidths[static_cast<std::size_t>(run.line)];
+        float x = rect.min.x;
+        if (label.align == TextAlign::Center)
+            x += (rect.size.x - lineWidth) * 0.5f;
+        else if (label.align == TextAlign::Right)
+            x += rect.size.x - lineWidth;
+        x += run.x;
+        const float y1 = top - lineSkip * static_cast<float>(run.line);
+        const Rect quad{{x, y1 - static_cast<float>(texture->height)},
+                        {static_cast<float>(texture->width), static_cast<float>(texture->height)}};
+        const Vec2 lo = quad.min;
+        const Vec2 hi = quad.max();
+        drawPolygon({lo, {hi.x, lo.y}, hi, {lo.x, hi.y}}, quad, toScreen, texture->texture,
+                    run.color, snap);
+    }
+}
+
+void SdlRenderer::drawPolygon(const std::vector<Vec2>& points, const Rect& rect,
+                              const Affine2& toScreen, SDL_Texture* texture, Color color,
+                              bool snapToPixels) {
+    if (points.size() < 3)
+        return;
+    const SDL_Color tint = sdlColor(color);
+    Vec2 shift;
+    if (snapToPixels) {
+        const Vec2 first = toScreen.apply(points.front());
+        shift = Vec2{std::round(first.x), std::round(first.y)} - first;
+    }
+    vertices_.clear();
+    indices_.clear();
+    for (const Vec2& p : points) {
+        const Vec2 screen = toScreen.apply(p) + shift;
+        const float u = (p.x - rect.min.x) / rect.size.x;
+        const float v = 1.0f - (p.y - rect.min.y) / rect.size.y;
+        vertices_.push_back({{screen.x, canvasSize_.y - screen.y}, tint, {u, v}});
+    }
+    for (std::size_t i = 1; i + 1 < points.size(); ++i) {
+        indices_.push_back(0);
+        indices_.push_back(static_cast<int>(i));
+        indices_.push_back(static_cast<int>(i + 1));
+    }
+    SDL_RenderGeometry(renderer_, texture, vertices_.data(), static_cast<int>(vertices_.size()),
+                       indices_.data(), static_cast<int>(indices_.size()));
+}
+
+}  // namespace dv

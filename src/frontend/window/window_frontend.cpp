@@ -1,0 +1,213 @@
+#include "frontend/window/window_frontend.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "frontend/game_session.h"
+#include "frontend/window/font_finder.h"
+#include "frontend/window/sdl_audio_backend.h"
+#include "frontend/window/sdl_input.h"
+#include "frontend/window/sdl_renderer.h"
+
+namespace dv {
+
+namespace {
+
+// A real-time frame never counts for more than this, so a stall (a dragged window, a debugger)
+// does not make the game leap.
+constexpr float longestFrame = 0.1f;
+constexpr int windowWidth = 1280;
+constexpr int windowHeight = 720;
+
+int fail(const std::string& message) {
+    std::fprintf(stderr, "dirivodiv: %s\n", message.c_str());
+    return 2;
+}
+
+// SDL and its libraries, up for as long as this lives.
+struct SdlLibraries {
+    std::string error;
+    bool video = false;
+    bool image = false;
+    bool ttf = false;
+
+    SdlLibraries() {
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+            error = std::string("no display (") + SDL_GetError() +
+                    "): set DISPLAY, or run with --headless, or SDL_VIDEODRIVER=offscreen";
+            return;
+        }
+        video = true;
+        if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0) {
+            error = std::string("cannot read PNG pictures (") + IMG_GetError() +
+                    "); install the Debian package libsdl2-image-2.0-0";
+            return;
+        }
+        image = true;
+        if (TTF_Init() != 0) {
+            error = std::string("cannot draw text (") + TTF_GetError() +
+                    "); install the Debian package libsdl2-ttf-2.0-0";
+            return;
+        }
+        ttf = true;
+    }
+    ~SdlLibraries() {
+        if (ttf)
+            TTF_Quit();
+        if (image)
+            IMG_Quit();
+        if (video)
+            SDL_Quit();
+    }
+    SdlLibraries(const SdlLibraries&) = delete;
+    SdlLibraries& operator=(const SdlLibraries&) = delete;
+};
+
+struct WindowDestroy {
+    void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
+};
+struct RendererDestroy {
+    void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
+};
+
+bool drawsToNothing() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const std::string name = driver ? driver : "";
+    return name == "offscreen" || name == "dummy";
+}
+
+// Warnings and errors of the game's log go to standard error; the window is for playing.
+void showProblems(Engine& engine) {
+    engine.log().addSink([&engine](LogLevel level, const std::string& text) {
+        if (level != LogLevel::Info)
+            std::fprintf(stderr, "dirivodiv: frame %ld %s: %s\n", engine.frameCount(),
+                         logLevelName(level), text.c_str());
+    });
+}
+
+}  // namespace
+
+int runWindow(const Options& options) {
+    SdlLibraries sdl;
+    if (!sdl.error.empty())
+        return fail(sdl.error);
+    // A script, a fixed frame time or screenshots ask for a run that is the same every time.
+    const bool fixedStep =
+        options.dtGiven || !options.scriptFile.empty() || !options.screenshots.empty();
+    const bool offscreen = drawsToNothing();
+
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    std::unique_ptr<SDL_Window, WindowDestroy> window(
+        SDL_CreateWindow("Dirivodiv", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, windowWidth,
+                         windowHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+    if (!window)
+        return fail(std::string("cannot open a window (") + SDL_GetError() +
+                    "): set DISPLAY, or run with --headless, or SDL_VIDEODRIVER=offscreen");
+    SDL_SetWindowMinimumSize(window.get(), 320, 180);
+    const Uint32 vsync = offscreen ? 0 : SDL_RENDERER_PRESENTVSYNC;
+    std::unique_ptr<SDL_Renderer, RendererDestroy> renderer(SDL_CreateRenderer(
+        window.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | vsync));
+    if (!renderer)
+        renderer.reset(SDL_CreateRenderer(window.get(), -1,
+                                          SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE));
+    if (!renderer)
+        return fail(std::string("cannot draw in the window: ") + SDL_GetError());
+
+    GameSession session(options, fixedStep);
+    if (!session.error().empty())
+        return fail(session.error());
+    Engine& engine = session.engine();
+    showProblems(engine);
+    SdlAudioBackend* audio = nullptr;
+    {
+        std::string audioError;
+        if (auto backend = SdlAudioBackend::open(audioError)) {
+            audio = backend.get();
+            engine.setAudio(std::move(backend));
+        } else {
+            std::fprintf(stderr, "dirivodiv: warning: %s; playing without sound\n",
+                         audioError.c_str());
+        }
+    }
+
+    const std::string content =
+        options.contentDir.empty() ? defaultContentDir() : options.contentDir;
+    FontFinder fonts(content);
+    SdlRenderer drawer(renderer.get(), fonts, engine.canvasSize());
+    if (!drawer.error().empty())
+        return fail(drawer.error());
+    SdlInput input(engine.canvasSize());
+
+    auto screenshots = options.screenshots;
+    int code = 0;
+    Uint64 last = SDL_GetPerformanceCounter();
+    const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
+    bool open = true;
+    while (open) {
+        int pw = 0;
+        int ph = 0;
+        int ww = 0;
+        int wh = 0;
+        SDL_GetWindowSize(window.get(), &ww, &wh);
+        SDL_GetRendererOutputSize(renderer.get(), &pw, &ph);
+        input.setWindow({static_cast<float>(ww), static_cast<float>(wh)},
+                        {static_cast<float>(pw), static_cast<float>(ph)});
+        for (SDL_Event event; SDL_PollEvent(&event);) {
+            if (event.type == SDL_QUIT)
+                open = false;
+            input.handle(event, engine.input());
+        }
+        if (!open)
+            break;
+
+        const Uint64 now = SDL_GetPerformanceCounter();
+        const float measured = static_cast<float>(static_cast<double>(now - last) / ticksPerSecond);
+        float dt = options.dt;
+        if (!fixedStep) {
+            dt = std::clamp(measured, 0.001f, longestFrame);
+            last = now;
+        } else if (!offscreen && measured < dt) {
+            // A scripted run on a screen plays at its own pace, to be watched.
+            SDL_Delay(static_cast<Uint32>((dt - measured) * 1000.0f));
+            last = SDL_GetPerformanceCounter();
+        } else {
+            last = now;
+        }
+        input.beforeFrame(engine.input(), dt);
+        if (!session.runFrame(dt))
+            break;
+        if (audio)
+            audio->refresh();
+        drawer.drawCanvas(engine);
+        for (auto it = screenshots.begin(); it != screenshots.end();) {
+            if (it->frame != engine.frameCount()) {
+                ++it;
+                continue;
+            }
+            if (const std::string problem = drawer.writePng(it->file); !problem.empty()) {
+                std::fprintf(stderr, "dirivodiv: %s\n", problem.c_str());
+                code = 2;
+            }
+            it = screenshots.erase(it);
+        }
+        drawer.present();
+    }
+    if (!session.error().empty())
+        code = fail(session.error());
+    for (const auto& missed : screenshots) {
+        code = fail("no screenshot " + missed.file + ": the run ended at frame " +
+                    std::to_string(engine.frameCount()) + ", before frame " +
+                    std::to_string(missed.frame));
+    }
+    if (const std::string problem = session.writeDump(); !problem.empty())
+        code = fail(problem);
+    return code;
+}
+
+}  // namespace dv
