@@ -13,7 +13,7 @@ build: deps
 	@cmake --build $(BUILD) -j $(JOBS)
 
 play: build
-	$(BUILD)/dirivodiv --headless --frames 600
+	$(BUILD)/dirivodiv
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
