@@ -8,6 +8,9 @@
 #include "flow/scene_manager.h"
 #include "hints/ux_manager.h"
 #include "menu/menu_manager.h"
+#include "progress/google_play_cloud_save.h"
+#include "progress/player_data_codec.h"
+#include "progress/save_load_manager.h"
 #include "puzzles/puzzle_manager.h"
 
 namespace dv {
@@ -39,6 +42,14 @@ void ProgramStatics::reset() {
     PuzzleManager::instance = nullptr;
     AudioManager::instance = nullptr;
     LanguageSetting::language = LanguageSetting::Language::EN;
+    SaveLoadManager::latestData = nullptr;
+    SaveLoadManager::cloudData = nullptr;
+    SaveLoadManager::gameStartTime = {};
+    SaveLoadManager::probeSite = nullptr;
+    SaveLoadManager::probePage = SaveLoadManager::defaultProbePage;
+    SaveLoadManager::httpClient = nullptr;
+    PlayerDataCodec::library = PlayerDataCodec::defaultLibrary;
+    GooglePlayCloudSave::_instance = nullptr;
 }
 
 }  // namespace dv

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "progress/player_data.h"
+
+namespace dv {
+
+/// The save file's bytes: one PlayerData record in MS-NRBF, as the .NET binary formatter writes
+/// it. The same bytes go to the cloud.
+class PlayerDataCodec {
+public:
+    PlayerDataCodec() = delete;
+
+    static constexpr const char* defaultLibrary =
+        "Dirivodiv, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
+    /// Full name of the module that declares PlayerData, written as the stream's library. Saves
+    /// with any other library name read as well.
+    static inline std::string library = defaultLibrary;
+
+    [[nodiscard]] static std::vector<std::uint8_t> encode(const PlayerData& data);
+    /// The record, or nullopt with `error` saying what is wrong (and at which byte). Members are
+    /// matched by name: their order does not matter, unknown ones are skipped and missing ones
+    /// keep a fresh record's values. A known member of another type is an error.
+    [[nodiscard]] static std::optional<PlayerData> decode(std::span<const std::uint8_t> bytes,
+                                                          std::string& error);
+};
+
+}  // namespace dv

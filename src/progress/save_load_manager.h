@@ -1,0 +1,61 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/clock.h"
+#include "platform/http_client.h"
+#include "platform/routine.h"
+#include "progress/player_data.h"
+
+namespace dv {
+
+/// Owns the player's progress for the whole run: the held record, the save file it is written to
+/// after every change, and the connectivity probe. Main thread only.
+class SaveLoadManager {
+public:
+    SaveLoadManager() = delete;
+
+    static constexpr const char* defaultProbePage = "https://www.google.com/generate_204";
+    static constexpr int probeTimeout = 5;
+
+    /// The held record, the one copy of the progress that every reader uses: none until the first
+    /// load or save. Read its fields directly (`SaveLoadManager::latestData->puzzleStage`);
+    /// change them only through SavePlayer. A load replaces the record by a new one; the cloud
+    /// save changes it in place through ReplaceWith.
+    static inline std::shared_ptr<PlayerData> latestData;
+    /// The record last taken from, or prepared for, the cloud save; none at start.
+    static inline std::shared_ptr<PlayerData> cloudData;
+    /// UTC start of the current play-time interval. Left unset (zero), it is taken from the clock
+    /// when the class is first used.
+    static inline DateTime gameStartTime{};
+    /// The last connectivity probe, or none.
+    static inline std::shared_ptr<HttpRequest> probeSite;
+    /// The page the probe fetches.
+    static inline std::string probePage = defaultProbePage;
+    /// What sends the probe; a libcurl client is made on first use when none is set.
+    static inline std::shared_ptr<HttpClient> httpClient;
+
+    /// Applies one change to the held record (holding a fresh one, unchanged, if none is held),
+    /// asks the cloud save to mirror it and rewrites the save file. A failed write is logged and
+    /// leaves the previous file as it was.
+    static void SavePlayer(PlayerData::DataType type, int i = 0);
+    /// Reads the save file into a new held record and applies it (LoadData). No file or an empty
+    /// one gives a fresh record; an unreadable one is moved aside with a warning and a fresh
+    /// record is held. A record is held after every call.
+    static void LoadPlayer(PlayerData::DataType type);
+    /// A GET of the probe page with a 5 s time-out, kept as probeSite; not sent yet.
+    static std::shared_ptr<HttpRequest> wwwProbe();
+    /// Sends a new probe and waits until it is done; the outcome is not used.
+    static Routine CheckInternet();
+
+    /// The data folder followed by "/sp.mrtumnil".
+    [[nodiscard]] static std::string SavePath();
+    /// The running engine's UTC clock.
+    [[nodiscard]] static DateTime nowUtc();
+
+private:
+    static void firstUse();
+};
+
+}  // namespace dv
