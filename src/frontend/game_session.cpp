@@ -5,6 +5,8 @@
 #include <sstream>
 
 #include "flow/program_statics.h"
+#include "progress/player_data_json.h"
+#include "progress/save_load_manager.h"
 
 namespace dv {
 
@@ -89,6 +91,9 @@ nlohmann::json GameSession::dumpState() const {
     j["scene"] = engine_ && engine_->activeScene() ? engine_->activeScene()->name : "";
     const nlohmann::json game = ProgramStatics::describe();
     j.update(game);
+    j["playerData"] = SaveLoadManager::latestData
+                          ? PlayerDataJson::toJson(*SaveLoadManager::latestData)
+                          : nlohmann::json();
     return j;
 }
 
