@@ -9,23 +9,28 @@
 namespace dv {
 
 void AnimationController::describe(TypeBuilder<AnimationController>& t) {
-    t.field("controller", &AnimationController::controller).field("speed", &AnimationController::speed);
+    t.field("controller", &AnimationController::controller)
+        .field("speed", &AnimationController::speed);
 }
 DV_REGISTER_COMPONENT(AnimationController);
 
 namespace {
 const std::vector<AnimParam> noParams;
 
-float stateSpeedFactor(const AnimState& s) { return s.speed / s.length; }
+float stateSpeedFactor(const AnimState& s) {
+    return s.speed / s.length;
+}
 }  // namespace
 
 void AnimationController::rewind() {
-    if (!controller) return;
+    if (!controller)
+        return;
     state_ = controller->defaultState;
     normalized_ = 0;
     transition_.reset();
     values_.clear();
-    for (const auto& p : controller->params) values_.push_back(p.defaultValue);
+    for (const auto& p : controller->params)
+        values_.push_back(p.defaultValue);
     applyTracks();
 }
 
@@ -33,12 +38,14 @@ void AnimationController::ensureValues() {
     // Parameters may be set before the node was ever shown.
     if (controller && values_.size() != controller->params.size()) {
         values_.clear();
-        for (const auto& p : controller->params) values_.push_back(p.defaultValue);
+        for (const auto& p : controller->params)
+            values_.push_back(p.defaultValue);
     }
 }
 
 const AnimState* AnimationController::current() const {
-    if (!controller) return nullptr;
+    if (!controller)
+        return nullptr;
     return &controller->states[static_cast<std::size_t>(state_)];
 }
 
@@ -63,19 +70,24 @@ void AnimationController::play(const std::string& state, float normalizedTime) {
 }
 
 void AnimationController::setTrigger(const std::string& name) {
-    if (int i = param(name, "set trigger"); i >= 0) values_[static_cast<std::size_t>(i)] = 1;
+    if (int i = param(name, "set trigger"); i >= 0)
+        values_[static_cast<std::size_t>(i)] = 1;
 }
 void AnimationController::resetTrigger(const std::string& name) {
-    if (int i = param(name, "reset trigger"); i >= 0) values_[static_cast<std::size_t>(i)] = 0;
+    if (int i = param(name, "reset trigger"); i >= 0)
+        values_[static_cast<std::size_t>(i)] = 0;
 }
 void AnimationController::setBool(const std::string& name, bool value) {
-    if (int i = param(name, "set bool"); i >= 0) values_[static_cast<std::size_t>(i)] = value ? 1.0f : 0.0f;
+    if (int i = param(name, "set bool"); i >= 0)
+        values_[static_cast<std::size_t>(i)] = value ? 1.0f : 0.0f;
 }
 void AnimationController::setFloat(const std::string& name, float value) {
-    if (int i = param(name, "set float"); i >= 0) values_[static_cast<std::size_t>(i)] = value;
+    if (int i = param(name, "set float"); i >= 0)
+        values_[static_cast<std::size_t>(i)] = value;
 }
 void AnimationController::setInteger(const std::string& name, int value) {
-    if (int i = param(name, "set int"); i >= 0) values_[static_cast<std::size_t>(i)] = static_cast<float>(value);
+    if (int i = param(name, "set int"); i >= 0)
+        values_[static_cast<std::size_t>(i)] = static_cast<float>(value);
 }
 bool AnimationController::getBool(const std::string& name) {
     const int i = param(name, "get bool");
@@ -115,24 +127,39 @@ float AnimationController::currentSpeed() const {
 }
 
 float AnimationController::transitionNormalizedTime() const {
-    if (!transition_) return 0;
+    if (!transition_)
+        return 0;
     return transition_->duration > 0 ? clamp01(transition_->elapsed / transition_->duration) : 1;
 }
 
 bool AnimationController::conditionsHold(const AnimTransition& t) const {
-    if (t.exitTime && normalized_ < *t.exitTime) return false;
+    if (t.exitTime && normalized_ < *t.exitTime)
+        return false;
     for (const auto& c : t.conditions) {
         const float v = values_[static_cast<std::size_t>(c.param)];
         bool ok = false;
         switch (c.mode) {
-            case AnimCondition::Mode::If: ok = v != 0; break;
-            case AnimCondition::Mode::IfNot: ok = v == 0; break;
-            case AnimCondition::Mode::Greater: ok = v > c.threshold; break;
-            case AnimCondition::Mode::Less: ok = v < c.threshold; break;
-            case AnimCondition::Mode::Equals: ok = v == c.threshold; break;
-            case AnimCondition::Mode::NotEqual: ok = v != c.threshold; break;
+            case AnimCondition::Mode::If:
+                ok = v != 0;
+                break;
+            case AnimCondition::Mode::IfNot:
+                ok = v == 0;
+                break;
+            case AnimCondition::Mode::Greater:
+                ok = v > c.threshold;
+                break;
+            case AnimCondition::Mode::Less:
+                ok = v < c.threshold;
+                break;
+            case AnimCondition::Mode::Equals:
+                ok = v == c.threshold;
+                break;
+            case AnimCondition::Mode::NotEqual:
+                ok = v != c.threshold;
+                break;
         }
-        if (!ok) return false;
+        if (!ok)
+            return false;
     }
     return true;
 }
@@ -142,9 +169,11 @@ void AnimationController::takeTransitions() {
     for (int pass = 0; pass < 2 && !transition_; ++pass) {
         for (const auto& t : controller->transitions) {
             const bool fromHere = pass == 0 ? t.from < 0 : t.from == state_;
-            if (!fromHere || !conditionsHold(t)) continue;
+            if (!fromHere || !conditionsHold(t))
+                continue;
             for (const auto& c : t.conditions) {
-                if (controller->params[static_cast<std::size_t>(c.param)].type == AnimParamType::Trigger)
+                if (controller->params[static_cast<std::size_t>(c.param)].type ==
+                    AnimParamType::Trigger)
                     values_[static_cast<std::size_t>(c.param)] = 0;
             }
             if (t.duration > 0) {
@@ -163,19 +192,23 @@ void AnimationController::fireEvents(const AnimState& state, float from, float t
         const float at = e.time / state.length;
         // Fires once per play whose event moment lies in [from, to).
         for (float k = std::max(std::ceil(from - at), 0.0f); k + at < to; ++k) {
-            if (!state.loop && k > 0) break;
+            if (!state.loop && k > 0)
+                break;
             bool received = false;
             for (const auto& c : node().components()) {
-                if (c->isDestroyed()) continue;
+                if (c->isDestroyed())
+                    continue;
                 const EntryPoint* entry = c->type().entry(e.call);
-                if (!entry) continue;
+                if (!entry)
+                    continue;
                 received = true;
                 NullResolver resolver;
-                if (auto call = entry->bind(e.arg, resolver)) (*call)(*c);
+                if (auto call = entry->bind(e.arg, resolver))
+                    (*call)(*c);
             }
             if (!received) {
-                logWarning("Animation event \"" + e.call + "\" of state \"" + state.name + "\" on " +
-                           node().name + " has no receiver");
+                logWarning("Animation event \"" + e.call + "\" of state \"" + state.name +
+                           "\" on " + node().name + " has no receiver");
             }
         }
     }
@@ -183,30 +216,41 @@ void AnimationController::fireEvents(const AnimState& state, float from, float t
 
 void AnimationController::applyTracks() {
     const AnimState* s = current();
-    if (!s || s->tracks.empty()) return;
+    if (!s || s->tracks.empty())
+        return;
     const float played = s->loop ? normalized_ - std::floor(normalized_) : clamp01(normalized_);
     const float seconds = played * s->length;
     for (const auto& track : s->tracks) {
         SceneNode* target = track.target.empty() ? &node() : node().find(track.target);
-        if (!target) continue;
+        if (!target)
+            continue;
         const float v = track.sample(seconds);
         const std::string& p = track.property;
-        if (p == "x") target->localPosition.x = v;
-        else if (p == "y") target->localPosition.y = v;
-        else if (p == "scale") target->localScale = {v, v};
-        else if (p == "scaleX") target->localScale.x = v;
-        else if (p == "scaleY") target->localScale.y = v;
-        else if (p == "rotation") target->localRotation = v;
+        if (p == "x")
+            target->localPosition.x = v;
+        else if (p == "y")
+            target->localPosition.y = v;
+        else if (p == "scale")
+            target->localScale = {v, v};
+        else if (p == "scaleX")
+            target->localScale.x = v;
+        else if (p == "scaleY")
+            target->localScale.y = v;
+        else if (p == "rotation")
+            target->localRotation = v;
         else if (p == "alpha") {
-            if (auto* g = target->get<Graphic>()) g->color.a = v;
+            if (auto* g = target->get<Graphic>())
+                g->color.a = v;
         } else if (p == "fillAmount") {
-            if (auto* img = target->get<Image>()) img->fillAmount = v;
+            if (auto* img = target->get<Image>())
+                img->fillAmount = v;
         }
     }
 }
 
 void AnimationController::advance(float dt) {
-    if (!controller || !playing_) return;
+    if (!controller || !playing_)
+        return;
     ensureValues();
     if (pending_) {
         state_ = pending_->first;
@@ -231,7 +275,8 @@ void AnimationController::advance(float dt) {
     const float before = normalized_;
     normalized_ += step * stateSpeedFactor(s);
     fireEvents(s, before, normalized_);
-    if (!transition_) takeTransitions();
+    if (!transition_)
+        takeTransitions();
     applyTracks();
 }
 

@@ -36,14 +36,20 @@ Engine::Engine()
 
 Engine::~Engine() {
     for (auto& r : routines_) {
-        if (r.handle) r.handle.destroy();
+        if (r.handle)
+            r.handle.destroy();
     }
     routines_.clear();
-    if (currentEngine == this) currentEngine = nullptr;
+    if (currentEngine == this)
+        currentEngine = nullptr;
 }
 
-Engine& Engine::current() { return *currentEngine; }
-Engine* Engine::currentOrNull() { return currentEngine; }
+Engine& Engine::current() {
+    return *currentEngine;
+}
+Engine* Engine::currentOrNull() {
+    return currentEngine;
+}
 
 // ---- Scene tree -------------------------------------------------------------------------------
 
@@ -77,14 +83,17 @@ void Engine::markDestroyed(SceneNode& node) {
         c->destroyed_ = true;
         stopRoutinesOf(*c);
     }
-    for (const auto& child : node.children_) markDestroyed(*child);
+    for (const auto& child : node.children_)
+        markDestroyed(*child);
 }
 
 void Engine::destroy(SceneNode* node) {
-    if (!node || node->isDestroyed()) return;
+    if (!node || node->isDestroyed())
+        return;
     markDestroyed(*node);
     auto& list = node->parent_ ? node->parent_->children_ : node->scene_->roots;
-    auto it = std::find_if(list.begin(), list.end(), [node](const auto& n) { return n.get() == node; });
+    auto it =
+        std::find_if(list.begin(), list.end(), [node](const auto& n) { return n.get() == node; });
     if (it != list.end()) {
         destroyedNodes_.push_back(*it);
         list.erase(it);
@@ -93,27 +102,34 @@ void Engine::destroy(SceneNode* node) {
 }
 
 void Engine::destroy(Component* component) {
-    if (!component || component->isDestroyed()) return;
+    if (!component || component->isDestroyed())
+        return;
     component->destroyed_ = true;
     stopRoutinesOf(*component);
     needsSweep_ = true;
 }
 
 void Engine::keepAcrossLoads(SceneNode* node) {
-    if (!node || node->parent_ || node->scene_ == persistent_.get()) return;
+    if (!node || node->parent_ || node->scene_ == persistent_.get())
+        return;
     auto& roots = node->scene_->roots;
-    auto it = std::find_if(roots.begin(), roots.end(), [node](const auto& n) { return n.get() == node; });
-    if (it == roots.end()) return;
+    auto it =
+        std::find_if(roots.begin(), roots.end(), [node](const auto& n) { return n.get() == node; });
+    if (it == roots.end())
+        return;
     persistent_->roots.push_back(*it);
     roots.erase(it);
     node->setSceneRecursive(persistent_.get());
 }
 
-std::vector<const Scene*> Engine::loadedScenes() const { return {persistent_.get(), active_.get()}; }
+std::vector<const Scene*> Engine::loadedScenes() const {
+    return {persistent_.get(), active_.get()};
+}
 
 Camera* Engine::mainCamera() const {
     for (Camera* cam : cameras_) {
-        if (!cam->isDestroyed() && cam->isMain && cam->isActiveAndEnabled()) return cam;
+        if (!cam->isDestroyed() && cam->isMain && cam->isActiveAndEnabled())
+            return cam;
     }
     return nullptr;
 }
@@ -123,13 +139,17 @@ Camera* Engine::mainCamera() const {
 void Engine::registerComponent(Component* c) {
     components_.push_back(c);
     pendingFirstFrame_.push_back(c);
-    if (auto* a = dynamic_cast<AnimationController*>(c)) animators_.push_back(a);
-    if (auto* t = dynamic_cast<TriggerArea*>(c)) triggers_.push_back(t);
-    if (auto* cam = dynamic_cast<Camera*>(c)) cameras_.push_back(cam);
+    if (auto* a = dynamic_cast<AnimationController*>(c))
+        animators_.push_back(a);
+    if (auto* t = dynamic_cast<TriggerArea*>(c))
+        triggers_.push_back(t);
+    if (auto* cam = dynamic_cast<Camera*>(c))
+        cameras_.push_back(cam);
 }
 
 void Engine::runCreationHook(Component& c) {
-    if (c.created_ || c.isDestroyed()) return;
+    if (c.created_ || c.isDestroyed())
+        return;
     c.created_ = true;
     c.onCreate();
 }
@@ -137,19 +157,23 @@ void Engine::runCreationHook(Component& c) {
 void Engine::createComponentsOf(SceneNode& node) {
     // Copy: a creation hook may add components to its own node.
     const auto components = node.components_;
-    for (const auto& c : components) runCreationHook(*c);
+    for (const auto& c : components)
+        runCreationHook(*c);
 }
 
 void Engine::onActivationChanged(const std::vector<SceneNode*>& changed) {
     for (SceneNode* node : changed) {
-        if (!node->scene_ || !node->scene_->live) continue;
+        if (!node->scene_ || !node->scene_->live)
+            continue;
         if (node->activeInHierarchy_) {
             for (const auto& c : node->components_) {
-                if (auto* a = dynamic_cast<AnimationController*>(c.get()); a && a->created_) a->rewind();
+                if (auto* a = dynamic_cast<AnimationController*>(c.get()); a && a->created_)
+                    a->rewind();
             }
             createComponentsOf(*node);
         } else {
-            for (const auto& c : node->components_) stopRoutinesOf(*c);
+            for (const auto& c : node->components_)
+                stopRoutinesOf(*c);
         }
     }
 }
@@ -160,15 +184,19 @@ void Engine::makeLive(std::unique_ptr<Scene> scene) {
     std::vector<SceneNode*> order;
     std::function<void(SceneNode&)> visit = [&](SceneNode& n) {
         order.push_back(&n);
-        for (const auto& child : n.children_) visit(*child);
+        for (const auto& child : n.children_)
+            visit(*child);
     };
-    for (const auto& root : active_->roots) visit(*root);
+    for (const auto& root : active_->roots)
+        visit(*root);
     for (SceneNode* n : order) {
-        for (const auto& c : n->components_) registerComponent(c.get());
+        for (const auto& c : n->components_)
+            registerComponent(c.get());
     }
     // Every creation hook of the scene runs before any first-frame hook.
     for (SceneNode* n : order) {
-        if (n->activeInHierarchy_ && !n->isDestroyed()) createComponentsOf(*n);
+        if (n->activeInHierarchy_ && !n->isDestroyed())
+            createComponentsOf(*n);
     }
 }
 
@@ -199,7 +227,9 @@ std::shared_ptr<SceneLoad> Engine::loadSceneAsync(const std::string& name) {
     return load;
 }
 
-void Engine::loadScene(const std::string& name) { pendingSceneName_ = name; }
+void Engine::loadScene(const std::string& name) {
+    pendingSceneName_ = name;
+}
 
 void Engine::applySceneRequests() {
     if (!pendingSceneName_.empty()) {
@@ -218,7 +248,8 @@ void Engine::applySceneRequests() {
     }
     for (auto& load : loads_) {
         ++load->framesLoaded_;
-        const float loaded = static_cast<float>(load->framesLoaded_) / static_cast<float>(std::max(loadFrames_, 1));
+        const float loaded =
+            static_cast<float>(load->framesLoaded_) / static_cast<float>(std::max(loadFrames_, 1));
         load->progress_ = std::min(0.9f, 0.9f * loaded);
         if (load->framesLoaded_ >= loadFrames_ && load->allowActivation) {
             load->progress_ = 1;
@@ -254,7 +285,8 @@ void Engine::runFirstFrameHooks() {
     std::vector<Component*> pending;
     pending.swap(pendingFirstFrame_);
     for (Component* c : pending) {
-        if (c->isDestroyed()) continue;
+        if (c->isDestroyed())
+            continue;
         if (!c->created_ || !c->isActiveAndEnabled()) {
             pendingFirstFrame_.push_back(c);
             continue;
@@ -270,7 +302,8 @@ void Engine::runFixedSteps() {
         fixedAccumulator_ -= fixedStep_;
         for (std::size_t i = 0, n = components_.size(); i < n; ++i) {
             Component* c = components_[i];
-            if (c->started_ && !c->isDestroyed() && c->isActiveAndEnabled()) c->onFixedStep();
+            if (c->started_ && !c->isDestroyed() && c->isActiveAndEnabled())
+                c->onFixedStep();
         }
         updateTriggerContacts();
     }
@@ -279,14 +312,18 @@ void Engine::runFixedSteps() {
 void Engine::updateTriggerContacts() {
     std::vector<TriggerArea*> areas;
     for (TriggerArea* t : triggers_) {
-        if (!t->isDestroyed() && t->isActiveAndEnabled()) areas.push_back(t);
+        if (!t->isDestroyed() && t->isActiveAndEnabled())
+            areas.push_back(t);
     }
     auto tell = [](SceneNode& node, SceneNode& other, bool enter) {
         const auto components = node.components();
         for (const auto& c : components) {
-            if (c->isDestroyed() || !c->isActiveAndEnabled()) continue;
-            if (enter) c->onTriggerEnter(other);
-            else c->onTriggerLeave(other);
+            if (c->isDestroyed() || !c->isActiveAndEnabled())
+                continue;
+            if (enter)
+                c->onTriggerEnter(other);
+            else
+                c->onTriggerLeave(other);
         }
     };
     std::set<std::pair<std::int32_t, std::int32_t>> now;
@@ -296,42 +333,53 @@ void Engine::updateTriggerContacts() {
         byId[areas[i]->instanceId()] = &areas[i]->node();
         const Rect a = worldRect(areas[i]->node());
         for (std::size_t k = i + 1; k < areas.size(); ++k) {
-            if (&areas[i]->node() == &areas[k]->node() || !a.overlaps(worldRect(areas[k]->node()))) continue;
+            if (&areas[i]->node() == &areas[k]->node() || !a.overlaps(worldRect(areas[k]->node())))
+                continue;
             auto key = std::minmax(areas[i]->instanceId(), areas[k]->instanceId());
             now.insert(key);
-            if (!contacts_.contains(key)) entered.emplace_back(&areas[i]->node(), &areas[k]->node());
+            if (!contacts_.contains(key))
+                entered.emplace_back(&areas[i]->node(), &areas[k]->node());
         }
     }
     for (const auto& key : contacts_) {
-        if (now.contains(key)) continue;
+        if (now.contains(key))
+            continue;
         auto a = byId.find(key.first);
         auto b = byId.find(key.second);
-        if (a == byId.end() || b == byId.end() || !a->second || !b->second) continue;
+        if (a == byId.end() || b == byId.end() || !a->second || !b->second)
+            continue;
         tell(*a->second, *b->second, false);
         tell(*b->second, *a->second, false);
     }
     contacts_ = std::move(now);
     for (auto& [a, b] : entered) {
-        if (a && b) tell(*a, *b, true);
-        if (a && b) tell(*b, *a, true);
+        if (a && b)
+            tell(*a, *b, true);
+        if (a && b)
+            tell(*b, *a, true);
     }
 }
 
 void Engine::dispatchPointer() {
     const Vec2 position = input_.pointerPosition();
     auto send = [&](SceneNode& node, void (Component::*hook)(const PointerEvent&)) {
-        const PointerEvent event{position, pointer_.pressPosition, position - pointer_.lastPosition, 0};
+        const PointerEvent event{position, pointer_.pressPosition, position - pointer_.lastPosition,
+                                 0};
         const auto components = node.components();
         for (const auto& c : components) {
-            if (!c->isDestroyed() && c->isActiveAndEnabled()) ((*c).*hook)(event);
+            if (!c->isDestroyed() && c->isActiveAndEnabled())
+                ((*c).*hook)(event);
         }
     };
     if (input_.pressed(0)) {
         Graphic* hit = hitTest(*this, position);
-        pointer_ = {hit ? Ref<SceneNode>(&hit->node()) : Ref<SceneNode>(), position, position, false};
-        if (pointer_.target) send(*pointer_.target, &Component::onPress);
+        pointer_ = {hit ? Ref<SceneNode>(&hit->node()) : Ref<SceneNode>(), position, position,
+                    false};
+        if (pointer_.target)
+            send(*pointer_.target, &Component::onPress);
     }
-    if (SceneNode* target = pointer_.target.get(); target && (input_.held(0) || input_.released(0))) {
+    if (SceneNode* target = pointer_.target.get();
+        target && (input_.held(0) || input_.released(0))) {
         if (!pointer_.dragging && (position - pointer_.pressPosition).length() >= dragThreshold) {
             pointer_.dragging = true;
             send(*target, &Component::onDragStart);
@@ -356,19 +404,22 @@ void Engine::dispatchPointer() {
 void Engine::runFrameHooks() {
     for (std::size_t i = 0, n = components_.size(); i < n; ++i) {
         Component* c = components_[i];
-        if (c->started_ && !c->isDestroyed() && c->isActiveAndEnabled()) c->onFrame();
+        if (c->started_ && !c->isDestroyed() && c->isActiveAndEnabled())
+            c->onFrame();
     }
 }
 
 void Engine::advanceAnimations() {
     for (std::size_t i = 0, n = animators_.size(); i < n; ++i) {
         AnimationController* a = animators_[i];
-        if (!a->isDestroyed() && a->isActiveAndEnabled()) a->advance(frameTime_);
+        if (!a->isDestroyed() && a->isActiveAndEnabled())
+            a->advance(frameTime_);
     }
 }
 
 void Engine::sweepDestroyed() {
-    if (!needsSweep_) return;
+    if (!needsSweep_)
+        return;
     needsSweep_ = false;
     auto gone = [](const Component* c) { return c->isDestroyed(); };
     std::erase_if(components_, gone);
@@ -378,10 +429,12 @@ void Engine::sweepDestroyed() {
     std::erase_if(cameras_, gone);
     std::function<void(SceneNode&)> prune = [&](SceneNode& n) {
         std::erase_if(n.components_, [](const auto& c) { return c->isDestroyed(); });
-        for (const auto& child : n.children_) prune(*child);
+        for (const auto& child : n.children_)
+            prune(*child);
     };
     for (const Scene* scene : loadedScenes()) {
-        for (const auto& root : scene->roots) prune(*root);
+        for (const auto& root : scene->roots)
+            prune(*root);
     }
     destroyedNodes_.clear();
 }
@@ -405,7 +458,8 @@ void Engine::resume(RunningRoutine& r) {
     Routine::Handle handle = r.handle;
     r.running = true;
     handle.resume();
-    auto it = std::find_if(routines_.begin(), routines_.end(), [id](const auto& e) { return e.id == id; });
+    auto it = std::find_if(routines_.begin(), routines_.end(),
+                           [id](const auto& e) { return e.id == id; });
     it->running = false;
     afterSuspend(*it);
 }
@@ -425,7 +479,8 @@ void Engine::afterSuspend(RunningRoutine& r) {
 
 void Engine::stopRoutine(RoutineHandle handle) {
     for (auto& r : routines_) {
-        if (r.id != handle.id || r.stopped) continue;
+        if (r.id != handle.id || r.stopped)
+            continue;
         r.stopped = true;
         if (!r.running && r.handle) {
             r.handle.destroy();
@@ -436,15 +491,18 @@ void Engine::stopRoutine(RoutineHandle handle) {
 
 void Engine::stopRoutinesOf(const Component& owner) {
     for (auto& r : routines_) {
-        if (r.ownerRaw == &owner && !r.stopped) stopRoutine({r.id});
+        if (r.ownerRaw == &owner && !r.stopped)
+            stopRoutine({r.id});
     }
 }
 
 void Engine::runRoutines() {
     const std::size_t n = routines_.size();
     for (std::size_t i = 0; i < n; ++i) {
-        if (routines_[i].stopped || routines_[i].waitFrame >= frame_) continue;
-        if (routines_[i].waitsForTime && time_ < routines_[i].wakeTime) continue;
+        if (routines_[i].stopped || routines_[i].waitFrame >= frame_)
+            continue;
+        if (routines_[i].waitsForTime && time_ < routines_[i].wakeTime)
+            continue;
         Component* owner = routines_[i].owner.get();
         if (!owner || !owner->node().activeInHierarchy()) {
             stopRoutine({routines_[i].id});
@@ -462,21 +520,25 @@ void Engine::invokeLater(Component& owner, const std::string& entry, float secon
 void Engine::runDelayedCalls() {
     std::vector<DelayedCall> due;
     std::erase_if(delayed_, [&](DelayedCall& d) {
-        if (time_ < d.time) return false;
+        if (time_ < d.time)
+            return false;
         due.push_back(std::move(d));
         return true;
     });
-    std::stable_sort(due.begin(), due.end(), [](const auto& a, const auto& b) { return a.time < b.time; });
+    std::stable_sort(due.begin(), due.end(),
+                     [](const auto& a, const auto& b) { return a.time < b.time; });
     for (auto& d : due) {
         Component* owner = d.owner.get();
-        if (!owner) continue;
+        if (!owner)
+            continue;
         const EntryPoint* entry = owner->type().entry(d.entry);
         if (!entry || entry->takesArgument) {
             logError("Delayed call " + owner->type().name + "." + d.entry + " could not be made");
             continue;
         }
         NullResolver resolver;
-        if (auto call = entry->bind(nullptr, resolver)) (*call)(*owner);
+        if (auto call = entry->bind(nullptr, resolver))
+            (*call)(*owner);
     }
 }
 

@@ -13,7 +13,8 @@ namespace {
 
 const Canvas* canvasOf(const SceneNode& node) {
     for (const SceneNode* n = &node; n; n = n->parent()) {
-        if (const auto* c = n->get<Canvas>()) return c;
+        if (const auto* c = n->get<Canvas>())
+            return c;
     }
     return nullptr;
 }
@@ -26,13 +27,17 @@ struct Drawn {
 };
 
 void collect(const SceneNode& node, const Canvas* canvas, std::vector<Drawn>& out) {
-    if (!node.activeInHierarchy() || node.isDestroyed()) return;
-    if (const auto* own = node.get<Canvas>()) canvas = own;
+    if (!node.activeInHierarchy() || node.isDestroyed())
+        return;
+    if (const auto* own = node.get<Canvas>())
+        canvas = own;
     const bool overlay = canvas && canvas->mode == CanvasMode::Overlay;
     for (auto* g : node.getAll<Graphic>()) {
-        if (g->enabled) out.push_back({overlay ? 1 : 0, canvas ? canvas->sortOrder : 0, out.size(), g});
+        if (g->enabled)
+            out.push_back({overlay ? 1 : 0, canvas ? canvas->sortOrder : 0, out.size(), g});
     }
-    for (const auto& child : node.children()) collect(*child, canvas, out);
+    for (const auto& child : node.children())
+        collect(*child, canvas, out);
 }
 
 }  // namespace
@@ -41,7 +46,8 @@ Affine2 screenTransform(const SceneNode& node) {
     const Canvas* canvas = canvasOf(node);
     if (canvas && canvas->mode == CanvasMode::Overlay) {
         const Vec2 half = node.engine().canvasSize() * 0.5f;
-        const Affine2 inCanvas = canvas->node().worldTransform().inverse().then(node.worldTransform());
+        const Affine2 inCanvas =
+            canvas->node().worldTransform().inverse().then(node.worldTransform());
         return Affine2{1, 0, 0, 1, half.x, half.y}.then(inCanvas);
     }
     const Camera* camera = node.engine().mainCamera();
@@ -52,15 +58,18 @@ Affine2 screenTransform(const SceneNode& node) {
 std::vector<Graphic*> graphicsInDrawOrder(const Engine& engine) {
     std::vector<Drawn> drawn;
     for (const Scene* scene : engine.loadedScenes()) {
-        for (const auto& root : scene->roots) collect(*root, nullptr, drawn);
+        for (const auto& root : scene->roots)
+            collect(*root, nullptr, drawn);
     }
     std::stable_sort(drawn.begin(), drawn.end(), [](const Drawn& a, const Drawn& b) {
-        if (a.layer != b.layer) return a.layer < b.layer;
+        if (a.layer != b.layer)
+            return a.layer < b.layer;
         return a.sortOrder < b.sortOrder;
     });
     std::vector<Graphic*> out;
     out.reserve(drawn.size());
-    for (const auto& d : drawn) out.push_back(d.graphic);
+    for (const auto& d : drawn)
+        out.push_back(d.graphic);
     return out;
 }
 
@@ -72,7 +81,8 @@ bool rectContainsScreenPoint(const SceneNode& node, Vec2 screen) {
 Graphic* hitTest(const Engine& engine, Vec2 screen) {
     const auto graphics = graphicsInDrawOrder(engine);
     for (auto it = graphics.rbegin(); it != graphics.rend(); ++it) {
-        if ((*it)->hitTest && rectContainsScreenPoint((*it)->node(), screen)) return *it;
+        if ((*it)->hitTest && rectContainsScreenPoint((*it)->node(), screen))
+            return *it;
     }
     return nullptr;
 }
