@@ -335,7 +335,9 @@ void Engine::updateTriggerContacts() {
         for (std::size_t k = i + 1; k < areas.size(); ++k) {
             if (&areas[i]->node() == &areas[k]->node() || !a.overlaps(worldRect(areas[k]->node())))
                 continue;
-            auto key = std::minmax(areas[i]->instanceId(), areas[k]->instanceId());
+            const std::int32_t first = areas[i]->instanceId();
+            const std::int32_t second = areas[k]->instanceId();
+            const std::pair key{std::min(first, second), std::max(first, second)};
             now.insert(key);
             if (!contacts_.contains(key))
                 entered.emplace_back(&areas[i]->node(), &areas[k]->node());
