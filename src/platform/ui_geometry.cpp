@@ -74,8 +74,11 @@ std::vector<Graphic*> graphicsInDrawOrder(const Engine& engine) {
 }
 
 bool rectContainsScreenPoint(const SceneNode& node, Vec2 screen) {
-    const Vec2 local = screenTransform(node).inverse().apply(screen);
-    return node.localRect().contains(local);
+    const Affine2 toScreen = screenTransform(node);
+    // A rect scaled to nothing on an axis covers no point; it has no inverse to test against.
+    if (toScreen.a * toScreen.d - toScreen.b * toScreen.c == 0)
+        return false;
+    return node.localRect().contains(toScreen.inverse().apply(screen));
 }
 
 Graphic* hitTest(const Engine& engine, Vec2 screen) {
