@@ -195,7 +195,9 @@ void AnimationController::fireEvents(const AnimState& state, float from, float t
             if (!state.loop && k > 0)
                 break;
             bool received = false;
-            for (const auto& c : node().components()) {
+            // A copy: a receiver may add components to this node.
+            const auto components = node().components();
+            for (const auto& c : components) {
                 if (c->isDestroyed())
                     continue;
                 const EntryPoint* entry = c->type().entry(e.call);
@@ -262,7 +264,10 @@ void AnimationController::advance(float dt) {
     if (transition_) {
         transition_->elapsed += step;
         const AnimState& target = controller->states[static_cast<std::size_t>(transition_->to)];
+        // The target plays during the transition, so its events are due as it passes them.
+        const float targetBefore = transition_->targetNormalized;
         transition_->targetNormalized += step * stateSpeedFactor(target);
+        fireEvents(target, targetBefore, transition_->targetNormalized);
         if (transition_->elapsed >= transition_->duration) {
             state_ = transition_->to;
             normalized_ = transition_->targetNormalized;
