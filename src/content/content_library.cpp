@@ -19,8 +19,10 @@ std::uint32_t littleEndian32(const std::uint8_t* p) {
 // Width and height from a PNG's header chunk.
 bool pngSize(const std::vector<std::uint8_t>& b, Vec2& size) {
     static const std::uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    if (b.size() < 24 || !std::equal(signature, signature + 8, b.begin())) return false;
-    if (std::string(b.begin() + 12, b.begin() + 16) != "IHDR") return false;
+    if (b.size() < 24 || !std::equal(signature, signature + 8, b.begin()))
+        return false;
+    if (std::string(b.begin() + 12, b.begin() + 16) != "IHDR")
+        return false;
     size = {static_cast<float>(bigEndian32(&b[16])), static_cast<float>(bigEndian32(&b[20]))};
     return size.x > 0 && size.y > 0;
 }
@@ -32,13 +34,17 @@ bool wavLength(const std::vector<std::uint8_t>& b, float& seconds) {
         return false;
     std::uint32_t byteRate = 0;
     for (std::size_t at = 12; at + 8 <= b.size();) {
-        const std::string id(b.begin() + static_cast<std::ptrdiff_t>(at), b.begin() + static_cast<std::ptrdiff_t>(at + 4));
+        const std::string id(b.begin() + static_cast<std::ptrdiff_t>(at),
+                             b.begin() + static_cast<std::ptrdiff_t>(at + 4));
         const std::uint32_t size = littleEndian32(&b[at + 4]);
-        if (id == "fmt " && at + 20 <= b.size()) byteRate = littleEndian32(&b[at + 16]);
+        if (id == "fmt " && at + 20 <= b.size())
+            byteRate = littleEndian32(&b[at + 16]);
         if (id == "data") {
-            if (byteRate == 0) return false;
+            if (byteRate == 0)
+                return false;
             const std::size_t available = b.size() - (at + 8);
-            seconds = static_cast<float>(std::min<std::size_t>(size, available)) / static_cast<float>(byteRate);
+            seconds = static_cast<float>(std::min<std::size_t>(size, available)) /
+                      static_cast<float>(byteRate);
             return true;
         }
         at += 8 + size + (size & 1);
@@ -48,10 +54,12 @@ bool wavLength(const std::vector<std::uint8_t>& b, float& seconds) {
 
 }  // namespace
 
-std::filesystem::path ContentLibrary::resolvePath(const std::string& name, std::string& error) const {
+std::filesystem::path ContentLibrary::resolvePath(const std::string& name,
+                                                  std::string& error) const {
     const std::filesystem::path relative(name);
     if (name.empty() || relative.is_absolute() ||
-        std::any_of(relative.begin(), relative.end(), [](const auto& part) { return part == ".."; })) {
+        std::any_of(relative.begin(), relative.end(),
+                    [](const auto& part) { return part == ".."; })) {
         error = "\"" + name + "\" is not a file name inside the content folder";
         return {};
     }
@@ -59,11 +67,14 @@ std::filesystem::path ContentLibrary::resolvePath(const std::string& name, std::
 }
 
 SpriteRef ContentLibrary::sprite(const std::string& name, std::string& error) {
-    if (auto it = sprites_.find(name); it != sprites_.end()) return it->second;
+    if (auto it = sprites_.find(name); it != sprites_.end())
+        return it->second;
     const auto path = resolvePath(name, error);
-    if (path.empty()) return nullptr;
+    if (path.empty())
+        return nullptr;
     auto bytes = readFile(path, error);
-    if (!bytes) return nullptr;
+    if (!bytes)
+        return nullptr;
     Vec2 size;
     if (!pngSize(*bytes, size)) {
         error = path.string() + " is not a PNG picture";
@@ -75,11 +86,14 @@ SpriteRef ContentLibrary::sprite(const std::string& name, std::string& error) {
 }
 
 AudioClipRef ContentLibrary::clip(const std::string& name, std::string& error) {
-    if (auto it = clips_.find(name); it != clips_.end()) return it->second;
+    if (auto it = clips_.find(name); it != clips_.end())
+        return it->second;
     const auto path = resolvePath(name, error);
-    if (path.empty()) return nullptr;
+    if (path.empty())
+        return nullptr;
     auto bytes = readFile(path, error);
-    if (!bytes) return nullptr;
+    if (!bytes)
+        return nullptr;
     float length = 0;
     if (!wavLength(*bytes, length)) {
         error = path.string() + " is not a WAV sound";
@@ -91,7 +105,8 @@ AudioClipRef ContentLibrary::clip(const std::string& name, std::string& error) {
 }
 
 FontRef ContentLibrary::font(const std::string& name, std::string& error) {
-    if (auto it = fonts_.find(name); it != fonts_.end()) return it->second;
+    if (auto it = fonts_.find(name); it != fonts_.end())
+        return it->second;
     if (!fontsRead_) {
         fontsRead_ = true;
         const auto path = root_ / "fonts.json";
@@ -102,7 +117,8 @@ FontRef ContentLibrary::font(const std::string& name, std::string& error) {
         } else {
             for (const auto& [fontName, v] : j.items()) {
                 Font f{fontName, v.value("file", std::string()), v.value("faceIndex", 0)};
-                if (!f.path.empty()) f.path = (root_ / f.path).string();
+                if (!f.path.empty())
+                    f.path = (root_ / f.path).string();
                 fontTable_[fontName] = f;
             }
         }
@@ -123,11 +139,14 @@ FontRef ContentLibrary::font(const std::string& name, std::string& error) {
 
 std::shared_ptr<const AnimationControllerData> ContentLibrary::controller(const std::string& name,
                                                                           std::string& error) {
-    if (auto it = controllers_.find(name); it != controllers_.end()) return it->second;
+    if (auto it = controllers_.find(name); it != controllers_.end())
+        return it->second;
     const auto path = resolvePath(name, error);
-    if (path.empty()) return nullptr;
+    if (path.empty())
+        return nullptr;
     auto bytes = readFile(path, error);
-    if (!bytes) return nullptr;
+    if (!bytes)
+        return nullptr;
     nlohmann::json j;
     try {
         j = nlohmann::json::parse(bytes->begin(), bytes->end());

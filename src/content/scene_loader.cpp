@@ -27,8 +27,12 @@ public:
     SceneNode* node(const std::string& ref) override;
     Component* component(const std::string& ref, const std::function<bool(Component&)>& accepts,
                          const std::string& expected) override;
-    SpriteRef sprite(const std::string& name) override { return asset(name, &ContentLibrary::sprite); }
-    AudioClipRef clip(const std::string& name) override { return asset(name, &ContentLibrary::clip); }
+    SpriteRef sprite(const std::string& name) override {
+        return asset(name, &ContentLibrary::sprite);
+    }
+    AudioClipRef clip(const std::string& name) override {
+        return asset(name, &ContentLibrary::clip);
+    }
     FontRef font(const std::string& name) override { return asset(name, &ContentLibrary::font); }
     std::shared_ptr<const AnimationControllerData> controller(const std::string& name) override {
         return asset(name, &ContentLibrary::controller);
@@ -51,16 +55,19 @@ private:
     };
 
     template <class T>
-    std::shared_ptr<const T> asset(const std::string& name,
-                                   std::shared_ptr<const T> (ContentLibrary::*lookup)(const std::string&, std::string&)) {
+    std::shared_ptr<const T> asset(
+        const std::string& name,
+        std::shared_ptr<const T> (ContentLibrary::*lookup)(const std::string&, std::string&)) {
         std::string problem;
         auto found = (library_.*lookup)(name, problem);
-        if (!found) error(problem);
+        if (!found)
+            error(problem);
         return found;
     }
     void createNode(const json& j, SceneNode* parent, const std::string& parentPath, int depth = 0);
     const json* include(const std::string& name);
-    void addComponent(SceneNode& node, const std::string& typeName, const json* fields, const std::string& where);
+    void addComponent(SceneNode& node, const std::string& typeName, const json* fields,
+                      const std::string& where);
     void setFields(const PendingFields& p);
     void bind(const PendingBinding& b);
     bool setTransform(SceneNode& node, const json& j);
@@ -84,16 +91,20 @@ void Build::error(const std::string& message) {
     for (const auto& part : fieldPath_) {
         field += (part.starts_with('[') || field.empty()) ? part : "." + part;
     }
-    errors_.push_back(file_ + ": " + where_ + (field.empty() ? "" : " field " + field) + ": " + message);
+    errors_.push_back(file_ + ": " + where_ + (field.empty() ? "" : " field " + field) + ": " +
+                      message);
 }
 
 SceneNode* Build::lookupPath(const std::string& path) {
     const auto slash = path.find('/');
     const std::string rootName = path.substr(0, slash);
     for (const auto& root : staging_.roots) {
-        if (root->name != rootName) continue;
-        if (slash == std::string::npos) return root.get();
-        if (SceneNode* n = root->find(path.substr(slash + 1))) return n;
+        if (root->name != rootName)
+            continue;
+        if (slash == std::string::npos)
+            return root.get();
+        if (SceneNode* n = root->find(path.substr(slash + 1)))
+            return n;
     }
     return nullptr;
 }
@@ -104,7 +115,8 @@ SceneNode* Build::node(const std::string& ref) {
         return nullptr;
     }
     SceneNode* n = lookupPath(ref.substr(1));
-    if (!n) error("no node at " + ref);
+    if (!n)
+        error("no node at " + ref);
     return n;
 }
 
@@ -115,7 +127,8 @@ Component* Build::component(const std::string& ref, const std::function<bool(Com
         return nullptr;
     }
     const auto hash = ref.find('#');
-    const std::string path = ref.substr(1, hash == std::string::npos ? std::string::npos : hash - 1);
+    const std::string path =
+        ref.substr(1, hash == std::string::npos ? std::string::npos : hash - 1);
     const std::string typeName = hash == std::string::npos ? std::string() : ref.substr(hash + 1);
     SceneNode* n = lookupPath(path);
     if (!n) {
@@ -123,18 +136,22 @@ Component* Build::component(const std::string& ref, const std::function<bool(Com
         return nullptr;
     }
     for (const auto& c : n->components()) {
-        if ((typeName.empty() || c->type().name == typeName) && accepts(*c)) return c.get();
+        if ((typeName.empty() || c->type().name == typeName) && accepts(*c))
+            return c.get();
     }
-    error("node @" + path + " has no " + (typeName.empty() ? expected : typeName + " that is a " + expected));
+    error("node @" + path + " has no " +
+          (typeName.empty() ? expected : typeName + " that is a " + expected));
     return nullptr;
 }
 
 bool Build::setTransform(SceneNode& node, const json& j) {
     Vec2 v;
     auto vec = [&](const char* key, Vec2& out) {
-        if (!j.contains(key)) return;
+        if (!j.contains(key))
+            return;
         enter(key);
-        if (FieldCodec<Vec2>::decode(j[key], *this, v)) out = v;
+        if (FieldCodec<Vec2>::decode(j[key], *this, v))
+            out = v;
         leave();
     };
     vec("position", node.localPosition);
@@ -156,13 +173,15 @@ bool Build::setTransform(SceneNode& node, const json& j) {
     if (j.contains("active")) {
         bool active = true;
         enter("active");
-        if (FieldCodec<bool>::decode(j["active"], *this, active)) node.setActive(active);
+        if (FieldCodec<bool>::decode(j["active"], *this, active))
+            node.setActive(active);
         leave();
     }
     return true;
 }
 
-void Build::addComponent(SceneNode& node, const std::string& typeName, const json* fields, const std::string& where) {
+void Build::addComponent(SceneNode& node, const std::string& typeName, const json* fields,
+                         const std::string& where) {
     const ComponentType* type = ComponentRegistry::instance().find(typeName);
     if (!type) {
         error("unknown component \"" + typeName + "\"");
@@ -196,7 +215,8 @@ const json* Build::include(const std::string& name) {
 void Build::createNode(const json& j, SceneNode* parent, const std::string& parentPath, int depth) {
     // A node may be kept in a file of its own: {"include": "scenes/parts/menu.json"}.
     if (j.is_object() && j.contains("include")) {
-        where_ = "under " + (parentPath.empty() ? std::string("the scene root") : "node " + parentPath);
+        where_ =
+            "under " + (parentPath.empty() ? std::string("the scene root") : "node " + parentPath);
         if (j.size() != 1 || !j["include"].is_string()) {
             error("an include is {\"include\": \"file.json\"} and nothing else");
         } else if (depth >= 16) {
@@ -206,25 +226,31 @@ void Build::createNode(const json& j, SceneNode* parent, const std::string& pare
         }
         return;
     }
-    static const char* const nodeKeys[] = {"name", "active", "position", "size", "pivot", "scale", "rotation",
-                                           "image", "text", "animator", "components", "on", "children"};
+    static const char* const nodeKeys[] = {"name",       "active",   "position", "size", "pivot",
+                                           "scale",      "rotation", "image",    "text", "animator",
+                                           "components", "on",       "children"};
     if (!j.is_object() || !j.contains("name") || !j["name"].is_string()) {
-        where_ = "under " + (parentPath.empty() ? std::string("the scene root") : "node " + parentPath);
+        where_ =
+            "under " + (parentPath.empty() ? std::string("the scene root") : "node " + parentPath);
         error("a node must be an object with a \"name\"");
         return;
     }
     const std::string name = j["name"].get<std::string>();
     const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
     where_ = "node " + path;
-    SceneNode* node = parent ? engine_.createNode(name, parent) : engine_.createNode(name, staging_);
+    SceneNode* node =
+        parent ? engine_.createNode(name, parent) : engine_.createNode(name, staging_);
     for (const auto& item : j.items()) {
         const std::string& key = item.key();
-        if (std::none_of(std::begin(nodeKeys), std::end(nodeKeys), [&](const char* k) { return key == k; }))
+        if (std::none_of(std::begin(nodeKeys), std::end(nodeKeys),
+                         [&](const char* k) { return key == k; }))
             error("unknown key \"" + key + "\"");
     }
     setTransform(*node, j);
-    if (j.contains("image")) addComponent(*node, "Image", &j["image"], "node " + path + " Image");
-    if (j.contains("text")) addComponent(*node, "TextLabel", &j["text"], "node " + path + " TextLabel");
+    if (j.contains("image"))
+        addComponent(*node, "Image", &j["image"], "node " + path + " Image");
+    if (j.contains("text"))
+        addComponent(*node, "TextLabel", &j["text"], "node " + path + " TextLabel");
     if (j.contains("animator")) {
         const json& a = j["animator"];
         const json* fields = &a;
@@ -235,7 +261,8 @@ void Build::createNode(const json& j, SceneNode* parent, const std::string& pare
         addComponent(*node, "AnimationController", fields, "node " + path + " AnimationController");
     }
     if (j.contains("components")) {
-        if (!j["components"].is_array()) error("\"components\" must be a list");
+        if (!j["components"].is_array())
+            error("\"components\" must be a list");
         for (const auto& c : j["components"]) {
             where_ = "node " + path;
             if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
@@ -243,21 +270,25 @@ void Build::createNode(const json& j, SceneNode* parent, const std::string& pare
                 continue;
             }
             for (const auto& [key, value] : c.items()) {
-                if (key != "type" && key != "fields") error("unknown key \"" + key + "\" in a component");
+                if (key != "type" && key != "fields")
+                    error("unknown key \"" + key + "\" in a component");
             }
             const std::string type = c["type"].get<std::string>();
-            addComponent(*node, type, c.contains("fields") ? &c["fields"] : nullptr, "node " + path + " " + type);
+            addComponent(*node, type, c.contains("fields") ? &c["fields"] : nullptr,
+                         "node " + path + " " + type);
         }
     }
     if (j.contains("on")) {
         where_ = "node " + path;
-        if (!j["on"].is_object()) error("\"on\" must map event names to lists of calls");
+        if (!j["on"].is_object())
+            error("\"on\" must map event names to lists of calls");
         for (const auto& [event, list] : j["on"].items()) {
             if (!list.is_array()) {
                 error("\"on\"." + event + " must be a list of calls");
                 continue;
             }
-            for (const auto& b : list) bindings_.push_back({node, event, &b, "node " + path + " on " + event});
+            for (const auto& b : list)
+                bindings_.push_back({node, event, &b, "node " + path + " on " + event});
         }
     }
     if (j.contains("children")) {
@@ -266,7 +297,8 @@ void Build::createNode(const json& j, SceneNode* parent, const std::string& pare
             error("\"children\" must be a list");
             return;
         }
-        for (const auto& child : j["children"]) createNode(child, node, path, depth);
+        for (const auto& child : j["children"])
+            createNode(child, node, path, depth);
     }
 }
 
@@ -284,18 +316,21 @@ void Build::setFields(const PendingFields& p) {
 void Build::bind(const PendingBinding& b) {
     where_ = b.where;
     static const char* const events[] = {"press", "tap", "dragStart", "drag", "dragEnd"};
-    if (std::none_of(std::begin(events), std::end(events), [&](const char* e) { return b.event == e; })) {
+    if (std::none_of(std::begin(events), std::end(events),
+                     [&](const char* e) { return b.event == e; })) {
         error("unknown event \"" + b.event + "\" (known: press, tap, dragStart, drag, dragEnd)");
         return;
     }
     const json& j = *b.binding;
-    if (!j.is_object() || !j.contains("target") || !j["target"].is_string() || !j.contains("call") ||
-        !j["call"].is_string()) {
+    if (!j.is_object() || !j.contains("target") || !j["target"].is_string() ||
+        !j.contains("call") || !j["call"].is_string()) {
         error("a call must be {\"target\": \"@path#Type\", \"call\": \"Entry\", \"arg\": …}");
         return;
     }
-    Component* target = component(j["target"].get<std::string>(), [](Component&) { return true; }, "component");
-    if (!target) return;
+    Component* target = component(
+        j["target"].get<std::string>(), [](Component&) { return true; }, "component");
+    if (!target)
+        return;
     const std::string call = j["call"].get<std::string>();
     const EntryPoint* entry = target->type().entry(call);
     if (!entry) {
@@ -303,22 +338,26 @@ void Build::bind(const PendingBinding& b) {
         return;
     }
     if (entry->takesArgument != j.contains("arg")) {
-        error(target->type().name + "." + call + (entry->takesArgument ? " needs an \"arg\"" : " takes no \"arg\""));
+        error(target->type().name + "." + call +
+              (entry->takesArgument ? " needs an \"arg\"" : " takes no \"arg\""));
         return;
     }
     enter("arg");
     auto bound = entry->bind(j.value("arg", json()), *this);
     leave();
-    if (!bound) return;
+    if (!bound)
+        return;
     auto* bindings = b.node->get<EventBindings>();
-    if (!bindings) bindings = b.node->add<EventBindings>();
+    if (!bindings)
+        bindings = b.node->add<EventBindings>();
     std::vector<EventBindings::Call>& list = b.event == "press"       ? bindings->press
                                              : b.event == "tap"       ? bindings->tap
                                              : b.event == "dragStart" ? bindings->dragStart
                                              : b.event == "drag"      ? bindings->drag
                                                                       : bindings->dragEnd;
     list.push_back([ref = Ref<Component>(target), fn = std::move(*bound)] {
-        if (Component* c = ref.get()) fn(*c);
+        if (Component* c = ref.get())
+            fn(*c);
     });
 }
 
@@ -328,11 +367,15 @@ std::string Build::run(const json& doc) {
         error("a scene must be an object with a \"nodes\" list");
     } else {
         for (const auto& [key, value] : doc.items()) {
-            if (key != "nodes") error("unknown key \"" + key + "\"");
+            if (key != "nodes")
+                error("unknown key \"" + key + "\"");
         }
-        for (const auto& n : doc["nodes"]) createNode(n, nullptr, "");
-        for (const auto& p : fields_) setFields(p);
-        for (const auto& b : bindings_) bind(b);
+        for (const auto& n : doc["nodes"])
+            createNode(n, nullptr, "");
+        for (const auto& p : fields_)
+            setFields(p);
+        for (const auto& b : bindings_)
+            bind(b);
     }
     std::string message;
     for (std::size_t i = 0; i < errors_.size() && i < maxReportedErrors; ++i) {
@@ -346,8 +389,8 @@ std::string Build::run(const json& doc) {
 
 }  // namespace
 
-std::string SceneLoader::buildFromText(const std::string& text, const std::string& file, Engine& engine,
-                                       Scene& staging) {
+std::string SceneLoader::buildFromText(const std::string& text, const std::string& file,
+                                       Engine& engine, Scene& staging) {
     json doc;
     try {
         doc = json::parse(text);
@@ -360,7 +403,8 @@ std::string SceneLoader::buildFromText(const std::string& text, const std::strin
 std::string SceneLoader::build(const std::string& name, Engine& engine, Scene& staging) {
     const auto path = library_.root() / "scenes" / (name + ".json");
     std::ifstream in(path);
-    if (!in) return path.string() + ": cannot open the scene \"" + name + "\"";
+    if (!in)
+        return path.string() + ": cannot open the scene \"" + name + "\"";
     std::stringstream text;
     text << in.rdbuf();
     return buildFromText(text.str(), path.string(), engine, staging);

@@ -10,42 +10,50 @@ namespace dv {
 
 namespace detail {
 bool expect(bool ok, FieldResolver& r, const char* what, const nlohmann::json& j) {
-    if (!ok) r.error(std::string("expected ") + what + ", found " + j.dump());
+    if (!ok)
+        r.error(std::string("expected ") + what + ", found " + j.dump());
     return ok;
 }
 }  // namespace detail
 
 namespace {
 bool parseHexColor(const std::string& s, Color& out) {
-    if (s.size() != 7 && s.size() != 9) return false;
-    if (s[0] != '#') return false;
+    if (s.size() != 7 && s.size() != 9)
+        return false;
+    if (s[0] != '#')
+        return false;
     unsigned v[4] = {0, 0, 0, 255};
     for (std::size_t i = 0; i * 2 + 1 < s.size(); ++i) {
-        if (std::sscanf(s.substr(1 + i * 2, 2).c_str(), "%2x", &v[i]) != 1) return false;
+        if (std::sscanf(s.substr(1 + i * 2, 2).c_str(), "%2x", &v[i]) != 1)
+            return false;
     }
-    out = {static_cast<float>(v[0]) / 255, static_cast<float>(v[1]) / 255, static_cast<float>(v[2]) / 255,
-           static_cast<float>(v[3]) / 255};
+    out = {static_cast<float>(v[0]) / 255, static_cast<float>(v[1]) / 255,
+           static_cast<float>(v[2]) / 255, static_cast<float>(v[3]) / 255};
     return true;
 }
 
 template <class T, class Lookup>
-bool decodeAsset(const nlohmann::json& j, FieldResolver& r, T& out, const char* what, Lookup lookup) {
+bool decodeAsset(const nlohmann::json& j, FieldResolver& r, T& out, const char* what,
+                 Lookup lookup) {
     if (j.is_null()) {
         out = nullptr;
         return true;
     }
-    if (!detail::expect(j.is_string(), r, what, j)) return false;
+    if (!detail::expect(j.is_string(), r, what, j))
+        return false;
     out = lookup(j.get<std::string>());
     return out != nullptr;
 }
 }  // namespace
 
 bool FieldCodec<Color>::decode(const nlohmann::json& j, FieldResolver& r, Color& out) {
-    if (j.is_string() && parseHexColor(j.get<std::string>(), out)) return true;
+    if (j.is_string() && parseHexColor(j.get<std::string>(), out))
+        return true;
     if (j.is_array() && (j.size() == 3 || j.size() == 4)) {
         float c[4] = {1, 1, 1, 1};
         for (std::size_t i = 0; i < j.size(); ++i) {
-            if (!j[i].is_number()) return detail::expect(false, r, "a colour", j);
+            if (!j[i].is_number())
+                return detail::expect(false, r, "a colour", j);
             c[i] = j[i].get<float>();
         }
         out = {c[0], c[1], c[2], c[3]};
@@ -54,29 +62,36 @@ bool FieldCodec<Color>::decode(const nlohmann::json& j, FieldResolver& r, Color&
     return detail::expect(false, r, "a colour \"#RRGGBB\", \"#RRGGBBAA\" or [r, g, b, a]", j);
 }
 
-bool FieldCodec<Ref<SceneNode>>::decode(const nlohmann::json& j, FieldResolver& r, Ref<SceneNode>& out) {
+bool FieldCodec<Ref<SceneNode>>::decode(const nlohmann::json& j, FieldResolver& r,
+                                        Ref<SceneNode>& out) {
     if (j.is_null()) {
         out = nullptr;
         return true;
     }
-    if (!detail::expect(j.is_string(), r, "a node reference \"@path\"", j)) return false;
+    if (!detail::expect(j.is_string(), r, "a node reference \"@path\"", j))
+        return false;
     SceneNode* n = r.node(j.get<std::string>());
     out = n;
     return n != nullptr;
 }
 
 bool FieldCodec<SpriteRef>::decode(const nlohmann::json& j, FieldResolver& r, SpriteRef& out) {
-    return decodeAsset(j, r, out, "a sprite file name", [&](const std::string& n) { return r.sprite(n); });
+    return decodeAsset(j, r, out, "a sprite file name",
+                       [&](const std::string& n) { return r.sprite(n); });
 }
-bool FieldCodec<AudioClipRef>::decode(const nlohmann::json& j, FieldResolver& r, AudioClipRef& out) {
-    return decodeAsset(j, r, out, "a sound file name", [&](const std::string& n) { return r.clip(n); });
+bool FieldCodec<AudioClipRef>::decode(const nlohmann::json& j, FieldResolver& r,
+                                      AudioClipRef& out) {
+    return decodeAsset(j, r, out, "a sound file name",
+                       [&](const std::string& n) { return r.clip(n); });
 }
 bool FieldCodec<FontRef>::decode(const nlohmann::json& j, FieldResolver& r, FontRef& out) {
     return decodeAsset(j, r, out, "a font name", [&](const std::string& n) { return r.font(n); });
 }
 bool FieldCodec<std::shared_ptr<const AnimationControllerData>>::decode(
-    const nlohmann::json& j, FieldResolver& r, std::shared_ptr<const AnimationControllerData>& out) {
-    return decodeAsset(j, r, out, "a controller file name", [&](const std::string& n) { return r.controller(n); });
+    const nlohmann::json& j, FieldResolver& r,
+    std::shared_ptr<const AnimationControllerData>& out) {
+    return decodeAsset(j, r, out, "a controller file name",
+                       [&](const std::string& n) { return r.controller(n); });
 }
 
 SceneNode* NullResolver::node(const std::string& ref) {
@@ -104,6 +119,8 @@ std::shared_ptr<const AnimationControllerData> NullResolver::controller(const st
     error("controller " + name + " cannot be loaded here");
     return nullptr;
 }
-void NullResolver::error(const std::string& message) { logError("Bad argument: " + message); }
+void NullResolver::error(const std::string& message) {
+    logError("Bad argument: " + message);
+}
 
 }  // namespace dv

@@ -60,17 +60,18 @@ struct EnumNames {
     static constexpr bool defined = false;
 };
 
-#define DV_ENUM_NAMES(E, ...)                                         \
-    template <>                                                       \
-    struct EnumNames<E> {                                             \
-        static constexpr bool defined = true;                         \
+#define DV_ENUM_NAMES(E, ...)                                                 \
+    template <>                                                               \
+    struct EnumNames<E> {                                                     \
+        static constexpr bool defined = true;                                 \
         static constexpr std::pair<const char*, E> members[] = {__VA_ARGS__}; \
     }
 
 template <class E>
 const char* enumName(E value) {
     for (const auto& [name, v] : EnumNames<E>::members) {
-        if (v == value) return name;
+        if (v == value)
+            return name;
     }
     return "?";
 }
@@ -80,7 +81,9 @@ struct FieldList;
 
 /// A plain record whose fields the content sets, e.g. a dialogue line.
 template <class T>
-concept DescribedRecord = requires(FieldList<T>& list) { T::describeFields(list); };
+concept DescribedRecord = requires(FieldList<T>& list) {
+    T::describeFields(list);
+};
 
 template <class T>
 struct FieldCodec;
@@ -104,15 +107,17 @@ struct FieldList {
     std::vector<FieldSpec<O>> fields;
 
     template <class M, class T>
-        requires std::is_base_of_v<M, O>
+    requires std::is_base_of_v<M, O>
     void field(std::string name, T M::*member) {
-        fields.push_back({std::move(name), [member](O& o, const nlohmann::json& j, FieldResolver& r) {
-                              return FieldCodec<T>::decode(j, r, static_cast<M&>(o).*member);
-                          }});
+        fields.push_back(
+            {std::move(name), [member](O& o, const nlohmann::json& j, FieldResolver& r) {
+                 return FieldCodec<T>::decode(j, r, static_cast<M&>(o).*member);
+             }});
     }
     [[nodiscard]] const FieldSpec<O>* find(const std::string& name) const {
         for (const auto& f : fields) {
-            if (f.name == name) return &f;
+            if (f.name == name)
+                return &f;
         }
         return nullptr;
     }
@@ -125,17 +130,18 @@ bool expect(bool ok, FieldResolver& r, const char* what, const nlohmann::json& j
 template <>
 struct FieldCodec<bool> {
     static bool decode(const nlohmann::json& j, FieldResolver& r, bool& out) {
-        if (!detail::expect(j.is_boolean(), r, "a bool", j)) return false;
+        if (!detail::expect(j.is_boolean(), r, "a bool", j))
+            return false;
         out = j.get<bool>();
         return true;
     }
 };
 
 template <class T>
-    requires(std::is_integral_v<T> && !std::is_same_v<T, bool>)
-struct FieldCodec<T> {
+requires(std::is_integral_v<T> && !std::is_same_v<T, bool>) struct FieldCodec<T> {
     static bool decode(const nlohmann::json& j, FieldResolver& r, T& out) {
-        if (!detail::expect(j.is_number_integer(), r, "an integer", j)) return false;
+        if (!detail::expect(j.is_number_integer(), r, "an integer", j))
+            return false;
         out = j.get<T>();
         return true;
     }
@@ -144,7 +150,8 @@ struct FieldCodec<T> {
 template <std::floating_point T>
 struct FieldCodec<T> {
     static bool decode(const nlohmann::json& j, FieldResolver& r, T& out) {
-        if (!detail::expect(j.is_number(), r, "a number", j)) return false;
+        if (!detail::expect(j.is_number(), r, "a number", j))
+            return false;
         out = j.get<T>();
         return true;
     }
@@ -153,17 +160,18 @@ struct FieldCodec<T> {
 template <>
 struct FieldCodec<std::string> {
     static bool decode(const nlohmann::json& j, FieldResolver& r, std::string& out) {
-        if (!detail::expect(j.is_string(), r, "a string", j)) return false;
+        if (!detail::expect(j.is_string(), r, "a string", j))
+            return false;
         out = j.get<std::string>();
         return true;
     }
 };
 
 template <class E>
-    requires(std::is_enum_v<E> && EnumNames<E>::defined)
-struct FieldCodec<E> {
+requires(std::is_enum_v<E>&& EnumNames<E>::defined) struct FieldCodec<E> {
     static bool decode(const nlohmann::json& j, FieldResolver& r, E& out) {
-        if (!detail::expect(j.is_string(), r, "an enumeration member name", j)) return false;
+        if (!detail::expect(j.is_string(), r, "an enumeration member name", j))
+            return false;
         const auto name = j.get<std::string>();
         for (const auto& [member, value] : EnumNames<E>::members) {
             if (name == member) {
@@ -202,7 +210,7 @@ struct FieldCodec<Ref<SceneNode>> {
 };
 
 template <class T>
-    requires std::is_base_of_v<Component, T>
+requires std::is_base_of_v<Component, T>
 struct FieldCodec<Ref<T>> {
     static bool decode(const nlohmann::json& j, FieldResolver& r, Ref<T>& out) {
         if (j.is_null()) {
@@ -212,9 +220,11 @@ struct FieldCodec<Ref<T>> {
         if (!detail::expect(j.is_string(), r, "a reference \"@path\" or \"@path#Type\"", j))
             return false;
         Component* c = r.component(
-            j.get<std::string>(), [](Component& candidate) { return dynamic_cast<T*>(&candidate) != nullptr; },
+            j.get<std::string>(),
+            [](Component& candidate) { return dynamic_cast<T*>(&candidate) != nullptr; },
             T::typeName);
-        if (!c) return false;
+        if (!c)
+            return false;
         out = Ref<T>(dynamic_cast<T*>(c));
         return true;
     }
@@ -241,7 +251,8 @@ struct FieldCodec<std::shared_ptr<const AnimationControllerData>> {
 template <class T>
 struct FieldCodec<std::vector<T>> {
     static bool decode(const nlohmann::json& j, FieldResolver& r, std::vector<T>& out) {
-        if (!detail::expect(j.is_array(), r, "a list", j)) return false;
+        if (!detail::expect(j.is_array(), r, "a list", j))
+            return false;
         std::vector<T> items(j.size());
         bool ok = true;
         for (std::size_t i = 0; i < j.size(); ++i) {
@@ -249,7 +260,8 @@ struct FieldCodec<std::vector<T>> {
             ok = FieldCodec<T>::decode(j[i], r, items[i]) && ok;
             r.leave();
         }
-        if (ok) out = std::move(items);
+        if (ok)
+            out = std::move(items);
         return ok;
     }
 };
@@ -267,7 +279,8 @@ struct FieldCodec<T> {
             T::describeFields(l);
             return l;
         }();
-        if (!detail::expect(j.is_object(), r, "an object", j)) return false;
+        if (!detail::expect(j.is_object(), r, "an object", j))
+            return false;
         return decodeFields(list, j, r, out, "record");
     }
 };

@@ -8,7 +8,8 @@
 namespace dv {
 
 PreferenceStore::PreferenceStore(std::filesystem::path file) : file_(std::move(file)) {
-    if (file_.empty() || !std::filesystem::exists(file_)) return;
+    if (file_.empty() || !std::filesystem::exists(file_))
+        return;
     std::string error;
     auto bytes = readFile(file_, error);
     if (!bytes) {
@@ -26,24 +27,31 @@ PreferenceStore::PreferenceStore(std::filesystem::path file) : file_(std::move(f
         } else if (value.is_number()) {
             values_[key] = value.get<float>();
         } else {
-            logWarning("Preference \"" + key + "\" in " + file_.string() + " is not a number; ignored");
+            logWarning("Preference \"" + key + "\" in " + file_.string() +
+                       " is not a number; ignored");
         }
     }
 }
 
-bool PreferenceStore::hasKey(const std::string& key) const { return values_.contains(key); }
+bool PreferenceStore::hasKey(const std::string& key) const {
+    return values_.contains(key);
+}
 
 int PreferenceStore::getInt(const std::string& key, int fallback) const {
     auto it = values_.find(key);
-    if (it == values_.end()) return fallback;
-    if (const int* i = std::get_if<int>(&it->second)) return *i;
+    if (it == values_.end())
+        return fallback;
+    if (const int* i = std::get_if<int>(&it->second))
+        return *i;
     return fallback;
 }
 
 float PreferenceStore::getFloat(const std::string& key, float fallback) const {
     auto it = values_.find(key);
-    if (it == values_.end()) return fallback;
-    if (const float* f = std::get_if<float>(&it->second)) return *f;
+    if (it == values_.end())
+        return fallback;
+    if (const float* f = std::get_if<float>(&it->second))
+        return *f;
     return fallback;
 }
 
@@ -58,18 +66,21 @@ void PreferenceStore::setFloat(const std::string& key, float value) {
 }
 
 void PreferenceStore::deleteKey(const std::string& key) {
-    if (values_.erase(key) > 0) save();
+    if (values_.erase(key) > 0)
+        save();
 }
 
 void PreferenceStore::save() const {
-    if (file_.empty()) return;
+    if (file_.empty())
+        return;
     nlohmann::json j = nlohmann::json::object();
     for (const auto& entry : values_) {
         std::visit([&](auto v) { j[entry.first] = v; }, entry.second);
     }
     const std::string text = j.dump(2) + "\n";
     const std::string error = writeFileAtomically(file_, {text.begin(), text.end()});
-    if (!error.empty()) logError("Preferences not saved: " + error);
+    if (!error.empty())
+        logError("Preferences not saved: " + error);
 }
 
 }  // namespace dv
