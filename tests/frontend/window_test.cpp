@@ -1,0 +1,285 @@
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "frontend/options.h"
+
+namespace dv::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct GameRun {
+    int exitCode;
+    std::string out;
+};
+
+// Runs the game binary in a window on SDL's offscreen driver, which needs no display.
+GameRun runWindow(const std::string& args, const std::string& env = "SDL_VIDEODRIVER=offscreen") {
+    const std::string command =
+        "env " + env + " SDL_AUDIODRIVER=dummy " + std::string(DV_BINARY) + " " + args + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    std::string out;
+    char buffer[4096];
+    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe))
+        out.append(buffer, n);
+    const int status = pclose(pipe);
+    return {WEXITSTATUS(status), out};
+}
+
+struct Rgba {
+    int r = 0, g = 0, b = 0, a = 255;
+};
+
+// A screenshot's pixels, top-left origin.
+class Picture {
+public:
+    explicit Picture(const fs::path& file) {
+        SDL_Surface* loaded = IMG_Load(file.c_str());
+        if (!loaded)
+            return;
+        surface_.reset(SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0));
+        SDL_FreeSurface(loaded);
+    }
+    [[nodiscard]] bool ok() const { return surface_ != nullptr; }
+    [[nodiscard]] int width() const { return surface_->w; }
+    [[nodiscard]] int height() const { return surface_->h; }
+    [[nodiscard]] Rgba at(int x, int y) const {
+        const auto* row = static_cast<const Uint8*>(surface_->pixels) + y * surface_->pitch;
+        const Uint8* p = row + x * 4;
+        return {p[0], p[1], p[2], p[3]};
+    }
+
+private:
+    struct Free {
+        void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+    };
+    std::unique_ptr<SDL_Surface, Free> surface_;
+};
+
+::testing::AssertionResult near(const Picture& pic, int x, int y, Rgba want, int tolerance = 24) {
+    const Rgba got = pic.at(x, y);
+    const bool close = std::abs(got.r - want.r) <= tolerance &&
+                       std::abs(got.g - want.g) <= tolerance &&
+                       std::abs(got.b - want.b) <= tolerance;
+    if (close)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << "pixel (" << x << ", " << y << ") is " << got.r << "," << got.g << "," << got.b
+           << ", not near " << want.r << "," << want.g << "," << want.b;
+}
+
+class WindowRun : public ::testing::Test {
+protected:
+    WindowRun() {
+        dir_ = fs::temp_directory_path() /
+               ("dirivodiv-window-" +
+                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+                std::to_string(getpid()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    ~WindowRun() override { fs::remove_all(dir_); }
+
+    // Runs the bundled game for `frames` frames with a screenshot at `shotFrame`.
+    GameRun shoot(long frames, long shotFrame, const std::string& extra = "") {
+        return runWindow("--frames " + std::to_string(frames) + " --data-dir " +
+                         (dir_ / "data").string() + " --screenshot " + std::to_string(shotFrame) +
+                         ":" + shot().string() + " " + extra);
+    }
+    [[nodiscard]] fs::path shot() const { return dir_ / "shot.png"; }
+
+    // A content folder whose boot scene is `bootScene`, with the bundled sprites and fonts.
+    fs::path contentWith(const std::string& bootScene) {
+        const fs::path root = dir_ / "content";
+        const fs::path bundled = fs::path(DV_SOURCE_DIR) / "content";
+        fs::create_directories(root / "scenes");
+        for (const char* shared : {"sprites", "controllers", "fonts.json"})
+            fs::create_symlink(bundled / shared, root / shared);
+        fs::create_directory_symlink(bundled / "scenes" / "compile", root / "scenes" / "compile");
+        std::ofstream(root / "scenes" / "Boot.json") << bootScene;
+        return root;
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(WindowRun, TheBootLogoShowsTheBadgeAndTheGamesName) {
+    const GameRun run = shoot(60, 50);
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    const Picture pic(shot());
+    ASSERT_TRUE(pic.ok()) << IMG_GetError();
+    ASSERT_EQ(pic.width(), 1920);
+    ASSERT_EQ(pic.height(), 1080);
+    EXPECT_TRUE(near(pic, 40, 40, {0x2B, 0x1E, 0x2F}));    // backdrop
+    EXPECT_TRUE(near(pic, 960, 400, {0xFF, 0xF4, 0xD2}));  // the sun on the badge
+    EXPECT_TRUE(near(pic, 960, 740, {0x3F, 0x6B, 0x4E}));  // the meadow at its foot
+    // The name, in cream on the red ribbon across the badge.
+    int cream = 0;
+    int ribbon = 0;
+    for (int x = 700; x < 1220; ++x) {
+        const Rgba p = pic.at(x, 540);
+        cream += p.r > 220 && p.g > 200 && p.b > 150;
+        ribbon +=
+            std::abs(p.r - 0xB4) < 24 && std::abs(p.g - 0x47) < 24 && std::abs(p.b - 0x3A) < 24;
+    }
+    EXPECT_GT(cream, 40);
+    EXPECT_GT(ribbon, 100);
+}
+
+TEST_F(WindowRun, TheMainMenuShowsItsButtonsWhereTheSceneHasThemAndTheBlankIsClear) {
+    const GameRun run = shoot(600, 600);
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    const Picture pic(shot());
+    ASSERT_TRUE(pic.ok()) << IMG_GetError();
+    // Buttons 110 pixels high, 420 wide, centred at x 960: Start at y 620 in coral, Settings
+    // at 750 and Collections at 880 in teal; the backdrop shows between them.
+    struct Probe {
+        int x, y;
+        Rgba want;
+    };
+    const Probe probes[] = {
+        {790, 610, {0xE7, 0x6F, 0x51}},
+        {1130, 610, {0xE7, 0x6F, 0x51}},
+        {790, 740, {0x3C, 0x6E, 0x71}},
+        {790, 870, {0x3C, 0x6E, 0x71}},
+    };
+    for (const auto& p : probes)
+        EXPECT_TRUE(near(pic, p.x, p.y, p.want, 30));
+    for (int y : {685, 815}) {
+        const Rgba gap = pic.at(790, y);
+        EXPECT_FALSE(std::abs(gap.r - 0xE7) < 30 && std::abs(gap.g - 0x6F) < 30) << y;
+        EXPECT_FALSE(std::abs(gap.r - 0x3C) < 20 && std::abs(gap.g - 0x6E) < 20) << y;
+    }
+    // Under a black blank nothing would be this bright: the evening sky over the hills.
+    const Rgba sky = pic.at(100, 650);
+    EXPECT_GT(sky.r, 150) << sky.g << "," << sky.b;
+    // The button's label, white on coral.
+    int white = 0;
+    for (int x = 900; x < 1020; ++x) {
+        const Rgba p = pic.at(x, 620);
+        white += p.r > 235 && p.g > 235 && p.b > 235;
+    }
+    EXPECT_GT(white, 5);
+}
+
+TEST_F(WindowRun, TheGameWorldShowsTheMeadowUnderItsClouds) {
+    const auto content = contentWith(R"({"nodes": [{"name": "Canvas", "size": [1920, 1080],
+        "components": [{"type": "Canvas"}],
+        "children": [{"include": "scenes/compile/game_world.json"}]}]})");
+    const GameRun run = shoot(3, 2, "--content " + content.string());
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    const Picture pic(shot());
+    ASSERT_TRUE(pic.ok()) << IMG_GetError();
+    EXPECT_TRUE(near(pic, 1500, 330, {0xFF, 0xF4, 0xD2}));     // the sun
+    EXPECT_TRUE(near(pic, 300, 120, {0xFF, 0xFF, 0xFF}, 16));  // a cloud over the sky
+    EXPECT_TRUE(near(pic, 260, 640, {0x4F, 0x7A, 0x52}));      // a tree
+    EXPECT_TRUE(near(pic, 930, 1050, {0xE8, 0xC9, 0x8F}));     // the path
+    EXPECT_TRUE(near(pic, 300, 1050, {0x62, 0x8F, 0x63}));     // grass
+}
+
+TEST_F(WindowRun, FillsClipImagesAlongTheirMethod) {
+    // Four 400-pixel squares: radial a quarter, radial three quarters, horizontal and
+    // vertical halves.
+    const auto content = contentWith(R"({"nodes": [{"name": "Canvas", "size": [1920, 1080],
+      "components": [{"type": "Canvas"}], "children": [
+        {"name": "Quarter", "position": [-600, 0], "size": [400, 400],
+         "image": {"color": "#FF0000FF", "fillMethod": "Radial360", "fillAmount": 0.25}},
+        {"name": "Most", "position": [-150, 0], "size": [400, 400],
+         "image": {"color": "#FF0000FF", "fillMethod": "Radial360", "fillAmount": 0.75}},
+        {"name": "Left", "position": [300, 200], "size": [400, 300],
+         "image": {"color": "#FF0000FF", "fillMethod": "Horizontal", "fillAmount": 0.5}},
+        {"name": "Low", "position": [300, -250], "size": [400, 300],
+         "image": {"color": "#FF0000FF", "fillMethod": "Vertical", "fillAmount": 0.5}}]}]})");
+    const GameRun run = shoot(2, 1, "--content " + content.string());
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    const Picture pic(shot());
+    ASSERT_TRUE(pic.ok()) << IMG_GetError();
+    struct Probe {
+        int x, y;
+        bool red;
+        const char* where;
+    };
+    // Square centres in screenshot pixels: Quarter (360, 540), Most (810, 540),
+    // Left (1260, 340), Low (1260, 790).
+    const Probe probes[] = {
+        {460, 440, true, "quarter: upper right"},  {260, 440, false, "quarter: upper left"},
+        {460, 640, false, "quarter: lower right"}, {910, 640, true, "most: lower right"},
+        {710, 640, true, "most: lower left"},      {710, 440, false, "most: upper left"},
+        {1160, 340, true, "left half: left"},      {1360, 340, false, "left half: right"},
+        {1260, 870, true, "low half: bottom"},     {1260, 710, false, "low half: top"},
+    };
+    for (const auto& p : probes) {
+        const Rgba got = pic.at(p.x, p.y);
+        EXPECT_EQ(got.r > 200 && got.g < 60, p.red) << p.where;
+    }
+}
+
+TEST_F(WindowRun, AScreenshotTheRunNeverReachesIsAnError) {
+    const GameRun run = shoot(5, 9);
+    EXPECT_EQ(run.exitCode, 2) << run.out;
+    EXPECT_NE(run.out.find("no screenshot " + shot().string() + ": the run ended at frame 5"),
+              std::string::npos)
+        << run.out;
+}
+
+TEST_F(WindowRun, WithoutADisplayTheMessageSaysWhatToDo) {
+    const GameRun run = runWindow("--frames 1 --data-dir " + (dir_ / "data").string(),
+                                  "-u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11");
+    EXPECT_EQ(run.exitCode, 2) << run.out;
+    EXPECT_NE(run.out.find("no display"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("SDL_VIDEODRIVER=offscreen"), std::string::npos) << run.out;
+}
+
+TEST_F(WindowRun, ScreenshotsNeedTheWindow) {
+    const GameRun run = runWindow("--headless --frames 1 --screenshot 1:" + shot().string());
+    EXPECT_EQ(run.exitCode, 2) << run.out;
+    EXPECT_NE(run.out.find("--screenshot needs the window"), std::string::npos) << run.out;
+    EXPECT_FALSE(fs::exists(shot()));
+}
+
+TEST(WindowOptions, ScreenshotsAreFrameColonFileAndRepeatable) {
+    const char* argv[] = {"dirivodiv", "--screenshot", "1:a.png", "--screenshot",
+                          "300:/tmp/b:c.png"};
+    std::string error;
+    const auto o = parseOptions(5, argv, error);
+    ASSERT_TRUE(o) << error;
+    ASSERT_EQ(o->screenshots.size(), 2u);
+    EXPECT_EQ(o->screenshots[0].frame, 1);
+    EXPECT_EQ(o->screenshots[0].file, "a.png");
+    EXPECT_EQ(o->screenshots[1].frame, 300);
+    EXPECT_EQ(o->screenshots[1].file, "/tmp/b:c.png");
+    EXPECT_FALSE(o->dtGiven);
+}
+
+TEST(WindowOptions, ABadScreenshotIsRefusedNamingIt) {
+    for (const char* bad :
+         {"a.png", "0:a.png", "-3:a.png", "x:a.png", "5:", "5a:b.png", ":a.png"}) {
+        const char* argv[] = {"dirivodiv", "--screenshot", bad};
+        std::string error;
+        EXPECT_FALSE(parseOptions(3, argv, error)) << bad;
+        EXPECT_NE(error.find(std::string("\"") + bad + "\""), std::string::npos) << error;
+    }
+    const char* missing[] = {"dirivodiv", "--screenshot"};
+    std::string error;
+    EXPECT_FALSE(parseOptions(2, missing, error));
+    EXPECT_NE(error.find("--screenshot needs a value"), std::string::npos) << error;
+}
+
+TEST(WindowOptions, AGivenFrameTimeIsMarked) {
+    const char* argv[] = {"dirivodiv", "--dt", "0.02"};
+    std::string error;
+    const auto o = parseOptions(3, argv, error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_TRUE(o->dtGiven);
+    EXPECT_FLOAT_EQ(o->dt, 0.02f);
+}
+
+}  // namespace
+}  // namespace dv::test
