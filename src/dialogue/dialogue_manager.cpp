@@ -10,4 +10,7 @@ void DialogueManager::onCreate() {
     instance = this;
 }
 
+// Typing the lines out and advancing the chain at the end arrive with the dialogue runner.
+void DialogueManager::InitiateDialogue(Dialogue*, bool) {}
+
 }  // namespace dv
