@@ -1,40 +1,126 @@
 #pragma once
 
+#include "camera/vec3.h"
+#include "platform/canvas.h"
 #include "platform/component_type.h"
 #include "platform/engine_object.h"
+#include "platform/scene_node.h"
 
 namespace dv {
 
-class SceneNode;
-
-/// The player's camera. It owns the facts "cinematic mode", "the player is zooming" and "a
-/// dialogue may start"; panning, zooming, the letterbox bars and the scene-exit motion arrive
-/// with the camera itself.
+/// The player's view of the game scene: hold to pan, zoom with two fingers or a pinch, and
+/// the parallax layers that follow; also the letterbox bars of cinematic mode, the forced zoom
+/// onto a node and the scene-exit motion. The view state is the main camera node's position
+/// (x, y the pan) with the zoom scale as its depth (1 zoomed out, 3 zoomed in).
 class CameraControl : public Component {
 public:
     static constexpr const char* typeName = "CameraControl";
-    static void describe(TypeBuilder<CameraControl>&) {}
+    static void describe(TypeBuilder<CameraControl>& t);
 
+    // Pan and zoom.
+    Ref<Camera> cam;
+    Ref<SceneNode> cameraRt;
+    Ref<SceneNode> bgRt;
+    float bgoffset = -1.03f;
+    Ref<SceneNode> fgRt;
+    float fgoffset = -1.1f;
+    Vec3 originPos;
+    Vec3 mockPos;
+    static constexpr Vec3 maxCamZoom{0, 0, 3};
+    Vec3 camPos;
+    float tapWaitTime = 1;
+    float currentLerpTime = 0;
+    float lerpTime = 1;
+    float perc = 0;
     /// Pinch zoom instead of two-finger zoom. False until the camera reads the preference.
     static inline bool pinchMode = false;
+    float initialDistance = 0;
+    float zoomFactor = 1;
+
+    // Cinematic mode. The bars are sized from the canvas's pixel size.
+    Ref<SceneNode> cinematicBarUp;
+    Ref<SceneNode> cinematicBarDown;
 
     [[nodiscard]] static bool isCineMode() { return cineMode; }
     [[nodiscard]] static bool IsZooming() { return isZoom; }
     [[nodiscard]] static bool IsCanRunDialogue() { return canRunDialogue; }
+    /// Zoomed in far enough and the bars have arrived: a forced-zoom dialogue may type.
+    [[nodiscard]] static bool IsZoomed();
+    /// The zoom scale: the main camera node's depth.
+    [[nodiscard]] static float ZoomScale() { return viewZoom; }
+    [[nodiscard]] static bool IsCineModeComplete() { return cineModeComplete; }
+    [[nodiscard]] static bool IsExitingScene() { return exitScene; }
 
-    /// Switches cinematic mode; the bars that show it arrive with the camera.
-    static void CineMode(bool on, bool instant);
-    /// The scene-exit motion; no motion until the camera's movement exists.
-    static void ExitScene(float waitTime, bool isEndScene);
-    static void StopExitScene(bool instant);
+    /// Sensitivity from the preference "Sensitivity" (1 without it), taken into use at once.
+    void SetMultiplier();
+    /// The settings menu's sensitivity press: up by `f`, back to 1 past 6.
+    static void SetMultiplier(float f);
+    [[nodiscard]] static float GetMultiplier() { return maxMultiplier; }
+    /// The zoom-out tutorial has been answered; the move tutorial follows the zoom-out.
+    static void StartTut() { startTut = true; }
+
+    static void CineMode(bool b, bool isExitMode = false);
+    /// Zooms onto `pos` in cinematic mode with player input off, or releases the view.
+    static void ForceZoomNow(bool b, SceneNode* pos);
+    /// Closes the bars toward the middle with the loading indicator shown, for `waitTime`
+    /// seconds of cinematic mode, or until stopped when `waitTime` is 0.
+    static void ExitScene(float waitTime, bool isEndScene = false);
+    static void StopExitScene(bool setCineBarEndPos = false);
+
+    void DefaultPos();
+    void Zoom();
+    void Pinch();
+    void GetCineBars();
+    void SetUpCineMode();
+    void CineModeLerp();
+    void ForceZoom();
 
     void onCreate() override;
+    void onFixedStep() override;
+    void onFrame() override;
 
 private:
     friend struct ProgramStatics;
-    static inline bool cineMode = false;
+
+    [[nodiscard]] Vec3 viewPosition() const;
+    void setViewPosition(Vec3 p);
+    [[nodiscard]] float stepTime() const;
+    /// Where the node is on the screen, in canvas pixels from the bottom left.
+    [[nodiscard]] Vec2 screenPoint(const SceneNode& n) const;
+    void easeContent();
+    void easeParallax();
+    static void setLayerScale(SceneNode& rt, float s);
+    [[nodiscard]] bool hasContent() const;
+
+    static inline float moveMultiplier = 2;
+    static inline float maxMultiplier = 6;
     static inline bool isZoom = false;
+    static inline bool startTut = false;
+    /// The camera node's depth: the zoom scale.
+    static inline float viewZoom = 1;
+
+    static inline bool zoomNow = false;
+    static inline Ref<SceneNode> zoomToPos;
+    static inline bool cineMode = false;
+    static inline bool cineModeComplete = false;
     static inline bool canRunDialogue = true;
+    static inline Vec2 cineHidePosUp;
+    static inline Vec2 cineHidePosDown;
+    static inline Vec2 cineRevealPosUp;
+    static inline Vec2 cineRevealPosDown;
+    static inline Vec2 cineRevealEndPosUp;
+    static inline Vec2 cineRevealEndPosDown;
+    static inline Vec2 cineRevealOriPosUp;
+    static inline Vec2 cineRevealOriPosDown;
+    static inline bool exitScene = false;
+    static inline float exitSceneMultiply = 1;
+    static inline float exitSceneWaitTime = 1;
+    static inline bool exitPause = false;
+
+    /// A touch began in a frame whose fixed steps did not reach the pinch (the hold filter or
+    /// no step at all): the next pinch step takes its starting distance afresh.
+    bool pinchBeganUnseen = false;
+    long pinchSeenFrame = -1;
 };
 
 }  // namespace dv

@@ -1,29 +1,220 @@
 #include "flow/player_manager.h"
 
+#include "audio/audio_manager.h"
+#include "dialogue/dialogue_manager.h"
+#include "flow/scene_manager.h"
+#include "hints/ux_manager.h"
 #include "platform/engine.h"
+#include "progress/save_load_manager.h"
 
 namespace dv {
 
-void PlayerManager::describe(TypeBuilder<PlayerManager>& t) { t.field("loadGO", &PlayerManager::loadGO); }
+void PlayerManager::describe(TypeBuilder<PlayerManager>& t) {
+    t.field("uiImage", &PlayerManager::uiImage)
+        .field("dialoguePos", &PlayerManager::dialoguePos)
+        .field("tutPos", &PlayerManager::tutPos)
+        .field("cinematicBarUp", &PlayerManager::cinematicBarUp)
+        .field("cinematicBarDown", &PlayerManager::cinematicBarDown)
+        .field("loadGO", &PlayerManager::loadGO)
+        .field("skipGO", &PlayerManager::skipGO)
+        .field("skipCircleImg", &PlayerManager::skipCircleImg)
+        .field("tapNowGO", &PlayerManager::tapNowGO)
+        .field("postcardAchievement", &PlayerManager::postcardAchievement)
+        .entry("Skip", &PlayerManager::Skip)
+        .entry("ShowTapNow", &PlayerManager::ShowTapNow)
+        .entry("ShowInvestigateImage", &PlayerManager::ShowInvestigateImage);
+}
 DV_REGISTER_COMPONENT(PlayerManager);
+
+namespace {
+
+bool validTutorial(PlayerManager::Tutorial t) {
+    return t == PlayerManager::Tutorial::Move || t == PlayerManager::Tutorial::ZoomOut ||
+           t == PlayerManager::Tutorial::Tap;
+}
+
+UXManager::Type hintOf(PlayerManager::Tutorial t) {
+    switch (t) {
+        case PlayerManager::Tutorial::Tap:
+            return UXManager::Type::oneTap;
+        case PlayerManager::Tutorial::ZoomOut:
+            return UXManager::Type::twoTap;
+        default:
+            return UXManager::Type::moveAround;
+    }
+}
+
+}  // namespace
 
 PlayerManager* PlayerManager::Instance() {
     if (!instance) {
-        if (Engine* engine = Engine::currentOrNull()) instance = engine->findComponent<PlayerManager>();
+        if (Engine* engine = Engine::currentOrNull())
+            instance = engine->findComponent<PlayerManager>();
     }
     return instance.get();
 }
 
+void PlayerManager::setActive(const Ref<SceneNode>& n, bool b) {
+    if (SceneNode* node = n.get())
+        node->setActive(b);
+}
+
 void PlayerManager::Loading(bool b) {
-    if (SceneNode* n = loadGOStatic.get()) n->setActive(b);
+    setActive(loadGOStatic, b);
+}
+
+void PlayerManager::hideOverlays() {
+    setActive(skipGO, false);
+    Loading(false);
+    setActive(tapNowGO, false);
+    CheckPostCard();
+}
+
+void PlayerManager::Initiate() {
+    hideOverlays();
+}
+
+void PlayerManager::CheckPostCard() {
+    if (!postcardAchievement)
+        postcardAchievement = engine().findComponent<PostcardAchievement>();
+    if (PostcardAchievement* postcard = postcardAchievement.get())
+        postcard->CheckStamps();
+}
+
+bool PlayerManager::CheckTutorial(Tutorial tutType) const {
+    if (!validTutorial(tutType)) {
+        logError("PlayerManager: no tutorial \"" + std::string(enumName(tutType)) +
+                 "\" (Move, ZoomOut or Tap)");
+        return false;
+    }
+    const PlayerData* data = SaveLoadManager::latestData.get();
+    return data && data->tutorial[static_cast<std::size_t>(tutType)];
+}
+
+void PlayerManager::RunTutorial(Tutorial tutType) {
+    if (!validTutorial(tutType)) {
+        logError("PlayerManager: cannot run tutorial \"" + std::string(enumName(tutType)) +
+                 "\" (Move, ZoomOut or Tap)");
+        return;
+    }
+    if (CheckTutorial(tutType))
+        return;
+    UXManager::ShowUX(tutPos.get(), hintOf(tutType), true, false, 0);
+    SceneManager::SetBlank(0.25f);
+    // Saved as shown now, before the player has answered it: a quit during the hint does not
+    // bring it back.
+    SaveLoadManager::SavePlayer(PlayerData::DataType::Tutorial, static_cast<int>(tutType));
+    DialogueManager::SetTutorial(true);
+}
+
+void PlayerManager::ShowTapNow(bool b) {
+    setActive(tapNowGO, b);
+}
+
+void PlayerManager::ShowInvestigateImage(SpriteRef imgSprite) {
+    SetInvestigateImage(std::move(imgSprite), true);
+    showInvestigateImage = true;
+}
+
+void PlayerManager::SetInvestigateImage(SpriteRef imgSprite, bool b) {
+    Image* image = uiImage.get();
+    if (!image) {
+        logError("PlayerManager on " + node().path() + ": no uiImage for the investigate picture");
+        return;
+    }
+    image->enabled = b;
+    image->sprite = std::move(imgSprite);
+    image->setNativeSize();
+}
+
+void PlayerManager::HideInvestigateImage() {
+    if (!engine().input().pressed(0))
+        return;
+    SetInvestigateImage(nullptr, false);
+    showInvestigateImage = false;
+}
+
+void PlayerManager::SkipScene() {
+    if (skipScene)
+        return;
+    Image* circle = skipCircleImg.get();
+    if (engine().input().held(0)) {
+        setActive(skipGO, true);
+        if (circle)
+            circle->fillAmount += 2 * engine().frameTime();
+        if (!circle || circle->fillAmount < 1)
+            return;
+        skipWaitTime -= engine().frameTime();
+        if (skipWaitTime > 0)
+            return;
+        skipScene = true;
+    }
+    setActive(skipGO, false);
+    if (circle)
+        circle->fillAmount = 0;
+    skipWaitTime = 1;
+}
+
+void PlayerManager::Skip(bool b) {
+    setActive(skipGO, b);
+}
+
+void PlayerManager::ResetAllAnimatorTriggers(AnimationController& animator) {
+    for (const AnimParam& p : animator.parameters()) {
+        if (p.type == AnimParamType::Trigger)
+            animator.resetTrigger(p.name);
+    }
 }
 
 void PlayerManager::onCreate() {
     skipScene = false;
+    AudioManager::ChangeBGMusic(AudioManager::BGMType::EndScene, false);
     if (!instance) {
         instance = this;
-        loadGOStatic = loadGO;
+        SaveLoadManager::gameStartTime = SaveLoadManager::nowUtc();
+        SaveLoadManager::LoadPlayer(PlayerData::DataType::All);
+    } else if (instance.get() != this) {
+        // The main scene was reloaded: the first controller carries on with its own overlays.
+        instance->Initiate();
+        for (SceneNode* own : {skipGO.get(), loadGO.get(), tapNowGO.get()}) {
+            if (own)
+                engine().destroy(own);
+        }
+        engine().destroy(&node());
+        return;
     }
+    loadGOStatic = loadGO;
+    if (node().parent()) {
+        logError("PlayerManager on " + node().path() +
+                 ": must sit on a root node to outlive a reload of the scene");
+        return;
+    }
+    engine().keepAcrossLoads(&node());
+}
+
+void PlayerManager::onFirstFrame() {
+    if (Image* image = uiImage.get()) {
+        if (SceneNode* anchor = dialoguePos.get(); anchor && anchor->parent())
+            image->node().setParent(anchor->parent(), true);
+    }
+    hideOverlays();
+    if (!initiate) {
+        if (SceneNode* anchor = cinematicBarUp.get(); anchor && anchor->parent()) {
+            for (SceneNode* overlay : {skipGO.get(), loadGO.get(), tapNowGO.get()}) {
+                if (overlay)
+                    overlay->setParent(anchor->parent(), true);
+            }
+        }
+        initiate = true;
+    }
+}
+
+void PlayerManager::onFrame() {
+    if (showInvestigateImage)
+        HideInvestigateImage();
+    if (SceneNode* tapNow = tapNowGO.get();
+        tapNow && tapNow->activeInHierarchy() && engine().input().pressed(0))
+        tapNow->setActive(false);
 }
 
 }  // namespace dv

@@ -1,7 +1,139 @@
 #include "hints/ux_manager.h"
 
+#include "camera/camera_control.h"
+#include "dialogue/dialogue_manager.h"
+#include "flow/player_manager.h"
+#include "flow/scene_manager.h"
+#include "menu/menu_manager.h"
+#include "platform/engine.h"
+
 namespace dv {
 
+void UXManager::describe(TypeBuilder<UXManager>& t) {
+    t.field("uxGO", &UXManager::uxGO)
+        .required()
+        .field("uxAnims", &UXManager::uxAnims)
+        .required()
+        .field("tutTxt", &UXManager::tutTxt)
+        .field("offsetPos", &UXManager::offsetPos);
+}
 DV_REGISTER_COMPONENT(UXManager);
+
+AnimationController* UXManager::poolElement(Type type) {
+    const auto i = static_cast<std::size_t>(type);
+    return i < uxAnimsStatic.size() ? uxAnimsStatic[i].get() : nullptr;
+}
+
+bool UXManager::isTutorial(Type type) {
+    return type == Type::oneTap || type == Type::twoTap || type == Type::moveAround;
+}
+
+void UXManager::onCreate() {
+    uxAnimsStatic = uxAnims;
+    uxGOTR = uxGO;
+    oriScales.clear();
+    for (const auto& anim : uxAnims)
+        oriScales.push_back(anim ? anim->node().localScale : Vec2{0, 0});
+    if (SceneNode* layer = uxGO.get())
+        layer->localPosition = offsetPos;
+    tutTxtStatic = tutTxt;
+}
+
+void UXManager::ShowUX(SceneNode* tr, Type uxType, bool placeInTR, bool doNotChangeScale,
+                       float waitForTime) {
+    AnimationController* anim = poolElement(uxType);
+    if (!anim || !tr) {
+        logError(std::string("UXManager: cannot show \"") + enumName(uxType) + "\": " +
+                 (tr ? "the pool has no indicator of that kind" : "no node to show it at"));
+        return;
+    }
+    currentUX = uxType;
+    currentAnim = anim;
+    SceneNode& indicator = anim->node();
+    indicator.setActive(true);
+    if (isTutorial(uxType)) {
+        const std::string& caption = uxType == Type::oneTap   ? MenuManager::tutTapDescription
+                                     : uxType == Type::twoTap ? MenuManager::tutZoomDescription
+                                                              : MenuManager::tutMoveDescription;
+        if (TextLabel* label = tutTxtStatic.get())
+            label->text = caption;
+        pendingTutorial = uxType;
+        waitToDisable = true;
+    }
+    anim->setTrigger(enumName(uxType));
+    const Vec2 oriScale = oriScales[static_cast<std::size_t>(uxType)];
+    if (placeInTR) {
+        indicator.setParent(tr, true);
+        indicator.localScale = doNotChangeScale ? oriScale : Vec2{1, 1};
+        indicator.localPosition = {0, 0};
+    } else {
+        indicator.setParent(uxGOTR.get(), true);
+        if (!doNotChangeScale)
+            indicator.localScale = oriScale;
+        indicator.setWorldPosition(tr->worldPosition());
+    }
+    waitTime = waitForTime;
+    if (waitForTime > 0) {
+        waitToDisable = true;
+        timedDismissal = true;
+        waitToDisableType = uxType;
+    }
+}
+
+void UXManager::StopUX(Type type, bool all) {
+    if (AnimationController* anim = poolElement(type))
+        anim->node().setActive(false);
+    if (all) {
+        for (const auto& element : uxAnimsStatic) {
+            if (element)
+                element->node().setActive(false);
+        }
+    }
+    // A tutorial whose indicator is taken away no longer waits for its gesture.
+    if (pendingTutorial != Type::None && (all || type == pendingTutorial))
+        pendingTutorial = Type::None;
+    currentUX = Type::None;
+}
+
+bool UXManager::tutorialAnswered(Type type, AnimationController& anim) {
+    if (!(anim.normalizedTime() > 1) || anim.inTransition())
+        return false;
+    PlayerManager* player = PlayerManager::Instance();
+    if (player)
+        player->ShowTapNow(true);
+    const Input& input = anim.engine().input();
+    const bool answered = type == Type::twoTap ? input.pressed(1) : input.held(0);
+    if (!answered)
+        return false;
+    if (player)
+        player->ShowTapNow(false);
+    DialogueManager::SetTutorial(false);
+    StopUX(type);
+    SceneManager::SetBlank(0);
+    if (type == Type::twoTap)
+        CameraControl::StartTut();
+    return true;
+}
+
+void UXManager::onFrame() {
+    if (!waitToDisable)
+        return;
+    // The tutorial is followed by its own indicator, so that another kind shown meanwhile
+    // neither ends the wait for its gesture nor leaves the tutorial flag set.
+    if (pendingTutorial != Type::None) {
+        AnimationController* anim = poolElement(pendingTutorial);
+        if (!anim || tutorialAnswered(pendingTutorial, *anim))
+            pendingTutorial = Type::None;
+    }
+    if (timedDismissal) {
+        if (waitTime > 0) {
+            waitTime -= engine().frameTime();
+        } else {
+            StopUX(waitToDisableType);
+            timedDismissal = false;
+        }
+    }
+    waitToDisable = pendingTutorial != Type::None || timedDismissal;
+}
 
 }  // namespace dv

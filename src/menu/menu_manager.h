@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "platform/component_type.h"
 #include "platform/engine_object.h"
 #include "platform/scene_node.h"
@@ -14,6 +16,11 @@ public:
     static void describe(TypeBuilder<MenuManager>& t) { t.field("inGameMenu", &MenuManager::inGameMenu); }
 
     Ref<SceneNode> inGameMenu;
+
+    /// The tutorial hint texts in the current language; filled with the localised texts.
+    static inline std::string tutTapDescription;
+    static inline std::string tutZoomDescription;
+    static inline std::string tutMoveDescription;
 
     [[nodiscard]] static bool IsInGameMenuOpened() { return openedInGameMenu; }
 
