@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/field_codec.h"
+
 namespace dv {
 
 float AnimTrack::sample(float seconds) const {
@@ -54,6 +56,8 @@ struct Parser {
             return true;
         if (!j[key].is_number())
             return fail(where + ": \"" + key + "\" must be a number");
+        if (!isFloatNumber(j[key]))
+            return fail(where + ": \"" + key + "\" is outside the float range");
         out = j[key].get<float>();
         return true;
     }
@@ -120,7 +124,7 @@ struct Parser {
         if (!j.contains("keys") || !j["keys"].is_array() || j["keys"].empty())
             return fail(where + ": \"keys\" must be a list of [seconds, value]");
         for (const auto& k : j["keys"]) {
-            if (!k.is_array() || k.size() != 2 || !k[0].is_number() || !k[1].is_number())
+            if (!k.is_array() || k.size() != 2 || !isFloatNumber(k[0]) || !isFloatNumber(k[1]))
                 return fail(where + ": each key must be [seconds, value]");
             t.keys.emplace_back(k[0].get<float>(), k[1].get<float>());
         }

@@ -1,6 +1,7 @@
 #include "platform/field_codec.h"
 
-#include <cstdio>
+#include <charconv>
+#include <cmath>
 
 #include "platform/animation_controller_data.h"
 #include "platform/debug_log.h"
@@ -16,6 +17,10 @@ bool expect(bool ok, FieldResolver& r, const char* what, const nlohmann::json& j
 }
 }  // namespace detail
 
+bool isFloatNumber(const nlohmann::json& j) {
+    return j.is_number() && std::abs(j.get<double>()) <= std::numeric_limits<float>::max();
+}
+
 namespace {
 bool parseHexColor(const std::string& s, Color& out) {
     if (s.size() != 7 && s.size() != 9)
@@ -24,7 +29,10 @@ bool parseHexColor(const std::string& s, Color& out) {
         return false;
     unsigned v[4] = {0, 0, 0, 255};
     for (std::size_t i = 0; i * 2 + 1 < s.size(); ++i) {
-        if (std::sscanf(s.substr(1 + i * 2, 2).c_str(), "%2x", &v[i]) != 1)
+        // Both digits must be hex: a partial read would take "#1g…" for "#01…".
+        const char* digits = s.data() + 1 + i * 2;
+        const auto [end, ec] = std::from_chars(digits, digits + 2, v[i], 16);
+        if (ec != std::errc() || end != digits + 2)
             return false;
     }
     out = {static_cast<float>(v[0]) / 255, static_cast<float>(v[1]) / 255,
@@ -52,7 +60,7 @@ bool FieldCodec<Color>::decode(const nlohmann::json& j, FieldResolver& r, Color&
     if (j.is_array() && (j.size() == 3 || j.size() == 4)) {
         float c[4] = {1, 1, 1, 1};
         for (std::size_t i = 0; i < j.size(); ++i) {
-            if (!j[i].is_number())
+            if (!isFloatNumber(j[i]))
                 return detail::expect(false, r, "a colour", j);
             c[i] = j[i].get<float>();
         }

@@ -2,6 +2,7 @@
 
 #include <concepts>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -127,6 +128,9 @@ namespace detail {
 bool expect(bool ok, FieldResolver& r, const char* what, const nlohmann::json& j);
 }
 
+/// A JSON number that a float holds without overflowing (converting a larger one is undefined).
+[[nodiscard]] bool isFloatNumber(const nlohmann::json& j);
+
 template <>
 struct FieldCodec<bool> {
     static bool decode(const nlohmann::json& j, FieldResolver& r, bool& out) {
@@ -142,6 +146,14 @@ requires(std::is_integral_v<T> && !std::is_same_v<T, bool>) struct FieldCodec<T>
     static bool decode(const nlohmann::json& j, FieldResolver& r, T& out) {
         if (!detail::expect(j.is_number_integer(), r, "an integer", j))
             return false;
+        // A value out of range must not wrap into another one.
+        const bool fits = j.is_number_unsigned() ? std::in_range<T>(j.get<std::uint64_t>())
+                                                 : std::in_range<T>(j.get<std::int64_t>());
+        const std::string range = "an integer from " +
+                                  std::to_string(std::numeric_limits<T>::min()) + " to " +
+                                  std::to_string(std::numeric_limits<T>::max());
+        if (!detail::expect(fits, r, range.c_str(), j))
+            return false;
         out = j.get<T>();
         return true;
     }
@@ -151,6 +163,8 @@ template <std::floating_point T>
 struct FieldCodec<T> {
     static bool decode(const nlohmann::json& j, FieldResolver& r, T& out) {
         if (!detail::expect(j.is_number(), r, "a number", j))
+            return false;
+        if (!detail::expect(isFloatNumber(j), r, "a number within the float range", j))
             return false;
         out = j.get<T>();
         return true;
@@ -191,8 +205,9 @@ requires(std::is_enum_v<E>&& EnumNames<E>::defined) struct FieldCodec<E> {
 template <>
 struct FieldCodec<Vec2> {
     static bool decode(const nlohmann::json& j, FieldResolver& r, Vec2& out) {
-        if (!detail::expect(j.is_array() && j.size() == 2 && j[0].is_number() && j[1].is_number(),
-                            r, "[x, y]", j))
+        if (!detail::expect(
+                j.is_array() && j.size() == 2 && isFloatNumber(j[0]) && isFloatNumber(j[1]), r,
+                "[x, y]", j))
             return false;
         out = {j[0].get<float>(), j[1].get<float>()};
         return true;
