@@ -150,7 +150,7 @@ std::shared_ptr<const AnimationControllerData> ContentLibrary::controller(const 
     nlohmann::json j;
     try {
         j = nlohmann::json::parse(bytes->begin(), bytes->end());
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {
         error = path.string() + ": " + e.what();
         return nullptr;
     }

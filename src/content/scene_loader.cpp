@@ -159,8 +159,11 @@ bool Build::setTransform(SceneNode& node, const json& j) {
     vec("pivot", node.pivot);
     if (j.contains("scale")) {
         if (j["scale"].is_number()) {
-            const float s = j["scale"].get<float>();
-            node.localScale = {s, s};
+            float s = 1;
+            enter("scale");
+            if (FieldCodec<float>::decode(j["scale"], *this, s))
+                node.localScale = {s, s};
+            leave();
         } else {
             vec("scale", node.localScale);
         }
@@ -205,7 +208,7 @@ const json* Build::include(const std::string& name) {
     }
     try {
         owned_.push_back(std::make_unique<json>(json::parse(in)));
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {
         error(path.string() + ": " + e.what());
         return nullptr;
     }
@@ -260,9 +263,9 @@ void Build::createNode(const json& j, SceneNode* parent, const std::string& pare
         }
         addComponent(*node, "AnimationController", fields, "node " + path + " AnimationController");
     }
-    if (j.contains("components")) {
-        if (!j["components"].is_array())
-            error("\"components\" must be a list");
+    if (j.contains("components") && !j["components"].is_array()) {
+        error("\"components\" must be a list");
+    } else if (j.contains("components")) {
         for (const auto& c : j["components"]) {
             where_ = "node " + path;
             if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
@@ -278,10 +281,11 @@ void Build::createNode(const json& j, SceneNode* parent, const std::string& pare
                          "node " + path + " " + type);
         }
     }
-    if (j.contains("on")) {
+    if (j.contains("on") && !j["on"].is_object()) {
         where_ = "node " + path;
-        if (!j["on"].is_object())
-            error("\"on\" must map event names to lists of calls");
+        error("\"on\" must map event names to lists of calls");
+    } else if (j.contains("on")) {
+        where_ = "node " + path;
         for (const auto& [event, list] : j["on"].items()) {
             if (!list.is_array()) {
                 error("\"on\"." + event + " must be a list of calls");
@@ -394,7 +398,7 @@ std::string SceneLoader::buildFromText(const std::string& text, const std::strin
     json doc;
     try {
         doc = json::parse(text);
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {
         return file + ": " + e.what();
     }
     return Build(library_, file, engine, staging).run(doc);
