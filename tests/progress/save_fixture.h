@@ -1,0 +1,57 @@
+#pragma once
+
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "support/engine_fixture.h"
+
+namespace dv::test {
+
+/// A fresh program whose data folder is an empty temporary folder of its own.
+class SaveTest : public EngineTest {
+protected:
+    SaveTest() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "dv-save-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr)
+            std::abort();
+        folder = pattern;
+        engine.setDataFolder(DataFolder(folder));
+    }
+    ~SaveTest() override {
+        std::error_code ec;
+        std::filesystem::remove_all(folder, ec);
+    }
+
+    [[nodiscard]] std::filesystem::path savePath() const { return folder / "sp.mrtumnil"; }
+    [[nodiscard]] std::vector<std::uint8_t> saveBytes() const { return bytesOf(savePath()); }
+    void writeSave(const std::vector<std::uint8_t>& bytes) const {
+        std::ofstream out(savePath(), std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()),
+                  static_cast<std::streamsize>(bytes.size()));
+    }
+    /// Everything in the data folder but the save itself.
+    [[nodiscard]] std::vector<std::filesystem::path> otherFiles() const {
+        std::vector<std::filesystem::path> files;
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+            if (entry.path() != savePath())
+                files.push_back(entry.path());
+        }
+        return files;
+    }
+
+    static std::vector<std::uint8_t> bytesOf(const std::filesystem::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+    std::filesystem::path folder;
+};
+
+}  // namespace dv::test
