@@ -134,28 +134,23 @@ void SdlRenderer::drawImage(const Image& image) {
     const float fill = image.fillMethod == FillMethod::None ? 1.0f : clamp01(image.fillAmount);
     if (fill <= 0)
         return;
-    const Vec2 lo = rect.min;
-    const Vec2 hi = rect.max();
-    std::vector<Vec2> points;
+    const Affine2 toScreen = screenTransform(node);
     switch (image.fillMethod) {
         case FillMethod::None:
-            points = {lo, {hi.x, lo.y}, hi, {lo.x, hi.y}};
+            drawQuad(rect, rect, toScreen, texture, image.color, false);
             break;
-        case FillMethod::Horizontal: {
-            const float x = lo.x + rect.size.x * fill;
-            points = {lo, {x, lo.y}, {x, hi.y}, {lo.x, hi.y}};
+        case FillMethod::Horizontal:
+            drawQuad({rect.min, {rect.size.x * fill, rect.size.y}}, rect, toScreen, texture,
+                     image.color, false);
             break;
-        }
-        case FillMethod::Vertical: {
-            const float y = lo.y + rect.size.y * fill;
-            points = {lo, {hi.x, lo.y}, {hi.x, y}, {lo.x, y}};
+        case FillMethod::Vertical:
+            drawQuad({rect.min, {rect.size.x, rect.size.y * fill}}, rect, toScreen, texture,
+                     image.color, false);
             break;
-        }
         case FillMethod::Radial360:
-            points = radialFill(rect, fill);
+            drawPolygon(radialFill(rect, fill), rect, toScreen, texture, image.color);
             break;
     }
-    drawPolygon(points, rect, screenTransform(node), texture, image.color, false);
 }
 
 void SdlRenderer::drawLabel(const TextLabel& label) {
@@ -191,28 +186,64 @@ void SdlRenderer::drawLabel(const TextLabel& label) {
         const float y1 = top - lineSkip * static_cast<float>(run.line);
         const Rect quad{{x, y1 - static_cast<float>(texture->height)},
                         {static_cast<float>(texture->width), static_cast<float>(texture->height)}};
-        const Vec2 lo = quad.min;
-        const Vec2 hi = quad.max();
-        drawPolygon({lo, {hi.x, lo.y}, hi, {lo.x, hi.y}}, quad, toScreen, texture->texture,
-                    run.color, snap);
+        drawQuad(quad, quad, toScreen, texture->texture, run.color, snap);
     }
 }
 
+void SdlRenderer::drawQuad(const Rect& part, const Rect& rect, const Affine2& toScreen,
+                           SDL_Texture* texture, Color color, bool snapToPixels) {
+    const Vec2 lo = part.min;
+    const Vec2 hi = part.max();
+    if (!texture) {
+        drawPolygon({lo, {hi.x, lo.y}, hi, {lo.x, hi.y}}, rect, toScreen, nullptr, color);
+        return;
+    }
+    // Textured quads are copies, turned and mirrored as the transform asks: exact on every
+    // renderer, where textured triangles are not.
+    const Vec2 xAxis{toScreen.a, toScreen.b};
+    const Vec2 yAxis{toScreen.c, toScreen.d};
+    const Vec2 size{part.size.x * xAxis.length(), part.size.y * yAxis.length()};
+    Vec2 centre = toScreen.apply(part.min + part.size * 0.5f);
+    centre.y = canvasSize_.y - centre.y;
+    Vec2 topLeft = centre - size * 0.5f;
+    if (snapToPixels)
+        topLeft = {std::round(topLeft.x), std::round(topLeft.y)};
+    int tw = 0;
+    int th = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+    const float u0 = (part.min.x - rect.min.x) / rect.size.x;
+    const float u1 = (hi.x - rect.min.x) / rect.size.x;
+    const float v0 = 1.0f - (hi.y - rect.min.y) / rect.size.y;
+    const float v1 = 1.0f - (part.min.y - rect.min.y) / rect.size.y;
+    const auto texel = [](float f, int n) {
+        return static_cast<int>(std::lround(f * static_cast<float>(n)));
+    };
+    const SDL_Rect src{texel(u0, tw), texel(v0, th), std::max(1, texel(u1, tw) - texel(u0, tw)),
+                       std::max(1, texel(v1, th) - texel(v0, th))};
+    const SDL_FRect dst{topLeft.x, topLeft.y, size.x, size.y};
+    const double angle = -std::atan2(static_cast<double>(xAxis.y), static_cast<double>(xAxis.x)) *
+                         180.0 / 3.14159265358979;
+    const bool mirrored = toScreen.a * toScreen.d - toScreen.b * toScreen.c < 0;
+    const SDL_Color tint = sdlColor(color);
+    SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(texture, tint.a);
+    SDL_RenderCopyExF(renderer_, texture, &src, &dst, angle, nullptr,
+                      mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+}
+
 void SdlRenderer::drawPolygon(const std::vector<Vec2>& points, const Rect& rect,
-                              const Affine2& toScreen, SDL_Texture* texture, Color color,
-                              bool snapToPixels) {
+                              const Affine2& toScreen, SDL_Texture* texture, Color color) {
     if (points.size() < 3)
         return;
     const SDL_Color tint = sdlColor(color);
-    Vec2 shift;
-    if (snapToPixels) {
-        const Vec2 first = toScreen.apply(points.front());
-        shift = Vec2{std::round(first.x), std::round(first.y)} - first;
+    if (texture) {
+        SDL_SetTextureColorMod(texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(texture, 255);
     }
     vertices_.clear();
     indices_.clear();
     for (const Vec2& p : points) {
-        const Vec2 screen = toScreen.apply(p) + shift;
+        const Vec2 screen = toScreen.apply(p);
         const float u = (p.x - rect.min.x) / rect.size.x;
         const float v = 1.0f - (p.y - rect.min.y) / rect.size.y;
         vertices_.push_back({{screen.x, canvasSize_.y - screen.y}, tint, {u, v}});

@@ -39,10 +39,14 @@ public:
 private:
     void drawImage(const Image& image);
     void drawLabel(const TextLabel& label);
-    /// Fills the polygon `points` (local coordinates of a node, fanned from the first point),
-    /// texturing it with the part of `texture` that `rect` maps onto.
+    /// Draws the part `part` of `rect` (local coordinates of a node), textured with the
+    /// matching part of `texture` when there is one, else in plain colour.
+    void drawQuad(const Rect& part, const Rect& rect, const Affine2& toScreen, SDL_Texture* texture,
+                  Color color, bool snapToPixels);
+    /// Fills the polygon `points` (local coordinates, fanned from the first point), textured
+    /// with the part of `texture` that `rect` maps onto.
     void drawPolygon(const std::vector<Vec2>& points, const Rect& rect, const Affine2& toScreen,
-                     SDL_Texture* texture, Color color, bool snapToPixels);
+                     SDL_Texture* texture, Color color);
 
     SDL_Renderer* renderer_;
     Vec2 canvasSize_;

@@ -103,6 +103,12 @@ int runWindow(const Options& options) {
     const bool offscreen = drawsToNothing();
 
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (offscreen) {
+        // Nothing is shown, so draw on the CPU: the same pixels on every machine, and no GL
+        // stack loaded for a window nobody sees.
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    }
     std::unique_ptr<SDL_Window, WindowDestroy> window(
         SDL_CreateWindow("Dirivodiv", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, windowWidth,
                          windowHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
