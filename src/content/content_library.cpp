@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <utility>
 
 #include "platform/data_folder.h"
 
@@ -116,6 +117,18 @@ FontRef ContentLibrary::font(const std::string& name, std::string& error) {
             fontsError_ = path.string() + " is missing or not a JSON object";
         } else {
             for (const auto& [fontName, v] : j.items()) {
+                const bool fileOk = v.is_object() && (!v.contains("file") || v["file"].is_string());
+                const bool faceOk =
+                    v.is_object() && (!v.contains("faceIndex") ||
+                                      (v["faceIndex"].is_number_integer() &&
+                                       v["faceIndex"].get<std::int64_t>() >= 0 &&
+                                       std::in_range<int>(v["faceIndex"].get<std::int64_t>())));
+                if (!fileOk || !faceOk) {
+                    fontsError_ = path.string() + ": font \"" + fontName +
+                                  "\" must be an object with an optional \"file\" name and "
+                                  "\"faceIndex\" number";
+                    break;
+                }
                 Font f{fontName, v.value("file", std::string()), v.value("faceIndex", 0)};
                 if (!f.path.empty())
                     f.path = (root_ / f.path).string();
