@@ -87,7 +87,8 @@ namespace dv {
 nlohmann::json ProgramStatics::describe() {
     const SceneManager* director = SceneManager::instance.get();
     return {
-        {"currentScene", enumName(director ? director->currentScene : SceneManager::SceneType::None)},
+        {"currentScene",
+         enumName(director ? director->currentScene : SceneManager::SceneType::None)},
         {"currentSceneStatic", enumName(SceneManager::currentSceneStatic)},
         {"waitTime", SceneManager::waitTime},
         {"flags",
@@ -108,6 +109,7 @@ nlohmann::json ProgramStatics::describe() {
              {"waitToDisable", UXManager::waitToDisable},
              {"language", enumName(LanguageSetting::language)},
          }},
+        {"puzzleChain", PuzzleManager::describeState()},
     };
 }
 

@@ -1,51 +1,86 @@
 #include "flow/scene_manager.h"
 
+#include "audio/audio_manager.h"
 #include "camera/camera_control.h"
 #include "dialogue/language_setting.h"
 #include "flow/player_manager.h"
 #include "menu/menu_manager.h"
 #include "platform/engine.h"
+#include "progress/save_load_manager.h"
+#include "puzzles/puzzle_manager.h"
 
 namespace dv {
 
 void SceneManager::describe(TypeBuilder<SceneManager>& t) {
-    t.field("endSceneAnim", &SceneManager::endSceneAnim).required()
-        .field("creditsAnim", &SceneManager::creditsAnim).required()
-        .field("giraffeAnim", &SceneManager::giraffeAnim).required()
-        .field("mainMenuAnim", &SceneManager::mainMenuAnim).required()
-        .field("settingsAnim", &SceneManager::settingsAnim).required()
-        .field("creditsMainMenuAnim", &SceneManager::creditsMainMenuAnim).required()
-        .field("postCardAnim", &SceneManager::postCardAnim).required()
-        .field("logoAnim", &SceneManager::logoAnim).required()
-        .field("endSceneGO", &SceneManager::endSceneGO).required()
-        .field("creditsAnimGO", &SceneManager::creditsAnimGO).required()
-        .field("settingsAnimGO", &SceneManager::settingsAnimGO).required()
-        .field("creditsMainMenuGO", &SceneManager::creditsMainMenuGO).required()
-        .field("postCardAnimGO", &SceneManager::postCardAnimGO).required()
-        .field("logoAnimGO", &SceneManager::logoAnimGO).required()
-        .field("gameSceneGO", &SceneManager::gameSceneGO).required()
-        .field("altSceneGO", &SceneManager::altSceneGO).required()
-        .field("creditsGO", &SceneManager::creditsGO).required()
-        .field("mainMenuGO", &SceneManager::mainMenuGO).required()
-        .field("settingsGO", &SceneManager::settingsGO).required()
-        .field("startGameButtonsGO", &SceneManager::startGameButtonsGO).required()
-        .field("blankImg", &SceneManager::blankImg).required()
-        .field("startBtnAnim", &SceneManager::startBtnAnim).required()
-        .field("settingsBtnAnim", &SceneManager::settingsBtnAnim).required()
-        .field("collectionsBtnAnim", &SceneManager::collectionsBtnAnim).required()
-        .field("menuManagerGO", &SceneManager::menuManagerGO).required();
+    t.field("endSceneAnim", &SceneManager::endSceneAnim)
+        .required()
+        .field("creditsAnim", &SceneManager::creditsAnim)
+        .required()
+        .field("giraffeAnim", &SceneManager::giraffeAnim)
+        .required()
+        .field("mainMenuAnim", &SceneManager::mainMenuAnim)
+        .required()
+        .field("settingsAnim", &SceneManager::settingsAnim)
+        .required()
+        .field("creditsMainMenuAnim", &SceneManager::creditsMainMenuAnim)
+        .required()
+        .field("postCardAnim", &SceneManager::postCardAnim)
+        .required()
+        .field("logoAnim", &SceneManager::logoAnim)
+        .required()
+        .field("endSceneGO", &SceneManager::endSceneGO)
+        .required()
+        .field("creditsAnimGO", &SceneManager::creditsAnimGO)
+        .required()
+        .field("settingsAnimGO", &SceneManager::settingsAnimGO)
+        .required()
+        .field("creditsMainMenuGO", &SceneManager::creditsMainMenuGO)
+        .required()
+        .field("postCardAnimGO", &SceneManager::postCardAnimGO)
+        .required()
+        .field("logoAnimGO", &SceneManager::logoAnimGO)
+        .required()
+        .field("gameSceneGO", &SceneManager::gameSceneGO)
+        .required()
+        .field("altSceneGO", &SceneManager::altSceneGO)
+        .required()
+        .field("creditsGO", &SceneManager::creditsGO)
+        .required()
+        .field("mainMenuGO", &SceneManager::mainMenuGO)
+        .required()
+        .field("settingsGO", &SceneManager::settingsGO)
+        .required()
+        .field("startGameButtonsGO", &SceneManager::startGameButtonsGO)
+        .required()
+        .field("blankImg", &SceneManager::blankImg)
+        .required()
+        .field("startBtnAnim", &SceneManager::startBtnAnim)
+        .required()
+        .field("settingsBtnAnim", &SceneManager::settingsBtnAnim)
+        .required()
+        .field("collectionsBtnAnim", &SceneManager::collectionsBtnAnim)
+        .required()
+        .field("menuManagerGO", &SceneManager::menuManagerGO)
+        .required()
+        .entry("StartGame", &SceneManager::StartGame)
+        .entry("OpenCredits", &SceneManager::OpenCredits)
+        .entry("ShowSettings", &SceneManager::ShowSettings)
+        .entry("HideSettings", &SceneManager::HideSettings);
 }
 DV_REGISTER_COMPONENT(SceneManager);
 
 namespace {
 void show(const Ref<SceneNode>& node, bool active) {
-    if (SceneNode* n = node.get()) n->setActive(active);
+    if (SceneNode* n = node.get())
+        n->setActive(active);
 }
 void show(const Ref<AnimationController>& anim, bool active) {
-    if (AnimationController* a = anim.get()) a->node().setActive(active);
+    if (AnimationController* a = anim.get())
+        a->node().setActive(active);
 }
 void play(const Ref<AnimationController>& anim, const char* state) {
-    if (AnimationController* a = anim.get()) a->play(state);
+    if (AnimationController* a = anim.get())
+        a->play(state);
 }
 bool activeInHierarchy(const Ref<SceneNode>& node) {
     const SceneNode* n = node.get();
@@ -80,6 +115,7 @@ void SceneManager::onFirstFrame() {
 }
 
 void SceneManager::onFrame() {
+    GameScene();
     MainMenuScene();
 
     if (Image* img = blankImg.get()) {
@@ -121,14 +157,16 @@ void SceneManager::SetScene(SceneType sceneType, bool isFinalScene) {
 void SceneManager::ActiveScene(SceneType sceneType, bool isFinalScene) {
     switch (sceneType) {
         case SceneType::EndScene:
-            if (activeInHierarchy(endSceneGO)) return;
+            if (activeInHierarchy(endSceneGO))
+                return;
             SetScene(SceneType::EndScene, isFinalScene);
             show(endSceneGO, true);
             show(endSceneAnim, true);
             CameraControl::CineMode(true, false);
             return;
         case SceneType::CreditsScene:
-            if (activeInHierarchy(creditsGO)) return;
+            if (activeInHierarchy(creditsGO))
+                return;
             SetScene(SceneType::CreditsScene, isFinalScene);
             show(creditsGO, true);
             show(creditsAnim, true);
@@ -138,7 +176,8 @@ void SceneManager::ActiveScene(SceneType sceneType, bool isFinalScene) {
             showTapNow = true;
             return;
         case SceneType::MainMenu:
-            if (activeInHierarchy(mainMenuGO)) return;
+            if (activeInHierarchy(mainMenuGO))
+                return;
             if (resetToMainMenu) {
                 show(mainMenuGO, true);
                 show(mainMenuAnim, true);
@@ -151,7 +190,9 @@ void SceneManager::ActiveScene(SceneType sceneType, bool isFinalScene) {
             show(mainMenuAnim, true);
             play(mainMenuAnim, "ShowMainMenu");
             show(logoAnim, true);
-            play(logoAnim, LanguageSetting::language != LanguageSetting::Language::EN ? "LogoIntroCN" : "LogoIntro");
+            play(logoAnim, LanguageSetting::language != LanguageSetting::Language::EN
+                               ? "LogoIntroCN"
+                               : "LogoIntro");
             return;
         case SceneType::SettingsScene:
             show(settingsGO, true);
@@ -183,7 +224,8 @@ void SceneManager::ResetScene() {
 void SceneManager::ResetGame(bool isDestroyPlayer) {
     Engine& engine = Engine::current();
     if (isDestroyPlayer) {
-        if (PlayerManager* player = PlayerManager::Instance()) engine.destroy(&player->node());
+        if (PlayerManager* player = PlayerManager::Instance())
+            engine.destroy(&player->node());
     }
     engine.loadScene(engine.activeScene()->name);
 }
@@ -207,14 +249,21 @@ void SceneManager::HideMenuBtns() {
 
 void SceneManager::HideMenuBtn(MenuBtnType type) {
     switch (type) {
-        case MenuBtnType::Start: play(startBtnAnim, "Hide"); return;
-        case MenuBtnType::Settings: play(settingsBtnAnim, "Hide"); return;
-        case MenuBtnType::Collections: play(collectionsBtnAnim, "Hide"); return;
+        case MenuBtnType::Start:
+            play(startBtnAnim, "Hide");
+            return;
+        case MenuBtnType::Settings:
+            play(settingsBtnAnim, "Hide");
+            return;
+        case MenuBtnType::Collections:
+            play(collectionsBtnAnim, "Hide");
+            return;
     }
 }
 
 void SceneManager::MainMenuScene() {
-    if (currentSceneStatic != SceneType::MainMenu) return;
+    if (currentSceneStatic != SceneType::MainMenu)
+        return;
     if (waitTime > 0) {
         waitTime -= engine().frameTime();
         return;
@@ -222,7 +271,8 @@ void SceneManager::MainMenuScene() {
     ActiveScene(SceneType::MainMenu, resetToMainMenu);
     if (resetToMainMenu) {
         waitTime -= 10 * engine().frameTime();
-        if (waitTime > 0) return;
+        if (waitTime > 0)
+            return;
         CameraControl::ExitScene(0, false);
         startRoutine(WaitAndResetScene(5));
         currentScene = SceneType::None;
@@ -235,6 +285,91 @@ void SceneManager::MainMenuScene() {
         startScene = true;
         ResetScene();
     }
+}
+
+void SceneManager::GameScene() {
+    if (currentSceneStatic != SceneType::GameScene)
+        return;
+    if (waitTime > 0) {
+        waitTime -= engine().frameTime();
+        return;
+    }
+    ActiveScene(SceneType::GameScene, false);
+    // The entry ends once the logo exit is past 60 %.
+    if (const AnimationController* logo = logoAnim.get(); logo && logo->normalizedTime() <= 0.6f)
+        return;
+    if (!engine().input().held(0) && !CameraControl::isCineMode()) {
+        if (PlayerManager* player = PlayerManager::Instance())
+            player->RunTutorial(PlayerManager::Tutorial::Tap);
+    }
+    PlayerManager::Loading(false);
+    show(mainMenuGO, false);
+    MenuBtns(false);
+    gameScene = true;
+    ResetScene();
+    CameraControl::StopExitScene(false);
+}
+
+void SceneManager::StartGame() {
+    if (!startScene)
+        return;
+    play(logoAnim,
+         LanguageSetting::language != LanguageSetting::Language::EN ? "LogoExitCN" : "LogoExit");
+    HideMenuBtns();
+    HideSettings();
+    play(mainMenuAnim, "StartGame");
+    if (PuzzleManager* chain = PuzzleManager::instance.get()) {
+        const PlayerData* saved = SaveLoadManager::latestData.get();
+        if (saved && saved->puzzleStage != 0)
+            chain->ContinuePuzzle();
+        else
+            chain->ActiveCurrentPuzzle(0);
+    }
+    PlayerManager::Loading(true);
+    StartScene(SceneType::GameScene, 1);
+    openCredits = false;
+    openSettings = false;
+    AudioManager::ChangeBGMusic(AudioManager::BGMType::InGame, false);
+    startScene = false;
+}
+
+void SceneManager::OpenCredits() {
+    if (!startScene)
+        return;
+    openSettings = false;
+    openCredits = !openCredits;
+    if (!openCredits) {
+        show(creditsMainMenuGO, false);
+        return;
+    }
+    ActiveScene(SceneType::ShowCreditsMainMenu, false);
+    show(creditsMainMenuGO, true);
+}
+
+void SceneManager::ShowSettings(bool isInGame) {
+    if (!isInGame && !startScene)
+        return;
+    openCredits = false;
+    openSettings = !openSettings;
+    if (!openSettings) {
+        show(settingsAnimGO, false);
+    } else {
+        ActiveScene(SceneType::SettingsScene, false);
+        show(settingsAnimGO, true);
+    }
+    if (MenuManager* menu = menuManagerGO.get())
+        show(menu->inGameMenu, isInGame && openSettings);
+}
+
+void SceneManager::HideSettings() {
+    ResetScene();
+    if (!activeInHierarchy(settingsGO))
+        return;
+    show(settingsGO, false);
+    show(settingsAnimGO, false);
+    show(startGameButtonsGO, true);
+    // Closed now, so the settings button opens it again at the next tap, not at the second.
+    openSettings = false;
 }
 
 }  // namespace dv

@@ -92,6 +92,16 @@ public:
     void HideMenuBtn(MenuBtnType type);
 
     void MainMenuScene();
+    /// The entry into the game world after the start button.
+    void GameScene();
+
+    /// The start or continue button.
+    void StartGame();
+    /// Toggles the credits panel of the main menu.
+    void OpenCredits();
+    /// Toggles the settings panel; in the game also the in-game menu behind it.
+    void ShowSettings(bool isInGame = false);
+    void HideSettings();
 
 private:
     friend struct ProgramStatics;
