@@ -105,15 +105,9 @@ void CameraControl::easeParallax() {
 void CameraControl::onCreate() {
     SetMultiplier();
     cam = engine().mainCamera();
-    if (!hasContent()) {
-        logError("CameraControl on " + node().path() +
-                 ": needs a main camera and the cameraRt, bgRt and fgRt layers; the view stays "
-                 "still");
-        enabled = false;
-        return;
-    }
     viewZoom = zoomedOut;
-    originPos = viewPosition();
+    if (cam)
+        originPos = viewPosition();
     cineMode = false;
     cineModeComplete = false;
     zoomNow = false;
@@ -128,6 +122,12 @@ void CameraControl::onCreate() {
     exitSceneMultiply = 1;
     exitSceneWaitTime = 1;
     SetUpCineMode();
+    if (!hasContent()) {
+        logError("CameraControl on " + node().path() +
+                 ": needs a main camera and the cameraRt, bgRt and fgRt layers; the view stays "
+                 "still");
+        return;
+    }
     DefaultPos();
 }
 
@@ -149,7 +149,7 @@ void CameraControl::onFixedStep() {
     currentLerpTime = std::min(currentLerpTime + stepTime(), lerpTime);
     perc = lerpTime > 0 ? currentLerpTime / lerpTime : 1;
     CineModeLerp();
-    if (MenuManager::IsInGameMenuOpened() || exitScene)
+    if (!hasContent() || MenuManager::IsInGameMenuOpened() || exitScene)
         return;
     if (zoomNow) {
         ForceZoom();

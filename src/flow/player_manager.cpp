@@ -196,6 +196,9 @@ void PlayerManager::onFirstFrame() {
     if (Image* image = uiImage.get()) {
         if (SceneNode* anchor = dialoguePos.get(); anchor && anchor->parent())
             image->node().setParent(anchor->parent(), true);
+        // The picture waits hidden until a dialogue line shows it.
+        if (!showInvestigateImage)
+            image->enabled = false;
     }
     hideOverlays();
     if (!initiate) {
