@@ -1,9 +1,11 @@
 #include "platform/preference_store.h"
 
 #include <nlohmann/json.hpp>
+#include <utility>
 
 #include "platform/data_folder.h"
 #include "platform/debug_log.h"
+#include "platform/field_codec.h"
 
 namespace dv {
 
@@ -22,13 +24,18 @@ PreferenceStore::PreferenceStore(std::filesystem::path file) : file_(std::move(f
         return;
     }
     for (const auto& [key, value] : j.items()) {
-        if (value.is_number_integer()) {
+        // Only what an int or a float holds as it is: no wrapped ints, no overflowing floats.
+        const bool isInt =
+            value.is_number_unsigned()
+                ? std::in_range<int>(value.get<std::uint64_t>())
+                : value.is_number_integer() && std::in_range<int>(value.get<std::int64_t>());
+        if (isInt) {
             values_[key] = value.get<int>();
-        } else if (value.is_number()) {
+        } else if (value.is_number_float() && isFloatNumber(value)) {
             values_[key] = value.get<float>();
         } else {
             logWarning("Preference \"" + key + "\" in " + file_.string() +
-                       " is not a number; ignored");
+                       " is not an int or float; ignored");
         }
     }
 }
