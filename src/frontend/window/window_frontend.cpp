@@ -22,8 +22,14 @@ namespace {
 // A real-time frame never counts for more than this, so a stall (a dragged window, a debugger)
 // does not make the game leap.
 constexpr float longestFrame = 0.1f;
+constexpr float shortestFrame = 1.0f / 120.0f;
 constexpr int windowWidth = 1280;
 constexpr int windowHeight = 720;
+
+float secondsSince(Uint64 counter) {
+    return static_cast<float>(static_cast<double>(SDL_GetPerformanceCounter() - counter) /
+                              static_cast<double>(SDL_GetPerformanceFrequency()));
+}
 
 int fail(const std::string& message) {
     std::fprintf(stderr, "dirivodiv: %s\n", message.c_str());
@@ -153,7 +159,6 @@ int runWindow(const Options& options) {
     auto screenshots = options.screenshots;
     int code = 0;
     Uint64 last = SDL_GetPerformanceCounter();
-    const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
     bool open = true;
     while (open) {
         int pw = 0;
@@ -172,27 +177,30 @@ int runWindow(const Options& options) {
         if (!open)
             break;
 
-        const Uint64 now = SDL_GetPerformanceCounter();
-        const float measured = static_cast<float>(static_cast<double>(now - last) / ticksPerSecond);
-        float dt = options.dt;
-        if (!fixedStep) {
-            dt = std::clamp(measured, 0.001f, longestFrame);
-            last = now;
-        } else if (!offscreen && measured < dt) {
-            // A scripted run on a screen plays at its own pace, to be watched.
-            SDL_Delay(static_cast<Uint32>((dt - measured) * 1000.0f));
-            last = SDL_GetPerformanceCounter();
-        } else {
-            last = now;
+        // On a screen a frame lasts at least its fixed time (a scripted run plays at a pace to
+        // be watched) or, in real time, a short moment even where there is no vertical sync.
+        const float shortest = fixedStep ? options.dt : shortestFrame;
+        float measured = secondsSince(last);
+        if (!offscreen && measured < shortest) {
+            SDL_Delay(static_cast<Uint32>((shortest - measured) * 1000.0f));
+            measured = secondsSince(last);
         }
+        last = SDL_GetPerformanceCounter();
+        const float dt = fixedStep ? options.dt : std::clamp(measured, 0.001f, longestFrame);
         input.beforeFrame(engine.input(), dt);
         if (!session.runFrame(dt))
             break;
         if (audio)
             audio->refresh();
+        const long frame = engine.frameCount();
+        const bool shot = std::any_of(screenshots.begin(), screenshots.end(),
+                                      [frame](const auto& s) { return s.frame == frame; });
+        // Offscreen nobody sees the frames: draw only those a screenshot asks for.
+        if (offscreen && !shot)
+            continue;
         drawer.drawCanvas(engine);
         for (auto it = screenshots.begin(); it != screenshots.end();) {
-            if (it->frame != engine.frameCount()) {
+            if (it->frame != frame) {
                 ++it;
                 continue;
             }
@@ -202,7 +210,8 @@ int runWindow(const Options& options) {
             }
             it = screenshots.erase(it);
         }
-        drawer.present();
+        if (!offscreen)
+            drawer.present();
     }
     if (!session.error().empty())
         code = fail(session.error());
