@@ -19,10 +19,13 @@ void AudioSource::setVolume(float v) {
     engine().audio().setVolume(*this, volume_);
 }
 
-void AudioSource::setPan(float p) { pan_ = std::clamp(p, -1.0f, 1.0f); }
+void AudioSource::setPan(float p) {
+    pan_ = std::clamp(p, -1.0f, 1.0f);
+}
 
 void AudioSource::play() {
-    if (!clip) return;
+    if (!clip)
+        return;
     playing_ = true;
     looping_ = loop;
     endTime_ = engine().time() + clip->length;
@@ -30,7 +33,8 @@ void AudioSource::play() {
 }
 
 void AudioSource::playOneShot(const AudioClipRef& oneShot, float volumeScale) {
-    if (!oneShot) return;
+    if (!oneShot)
+        return;
     oneShotEndTime_ = std::max(oneShotEndTime_, engine().time() + oneShot->length);
     engine().audio().playOneShot(*this, *oneShot, std::clamp(volume_ * volumeScale, 0.0f, 1.0f));
 }
@@ -47,7 +51,8 @@ bool AudioSource::isPlaying() const {
 }
 
 void AudioSource::onFirstFrame() {
-    if (playOnStart) play();
+    if (playOnStart)
+        play();
 }
 
 }  // namespace dv

@@ -12,7 +12,8 @@ class AudioSource;
 class AudioBackend {
 public:
     virtual ~AudioBackend() = default;
-    virtual void play(const AudioSource& source, const AudioClip& clip, float volume, bool loop) = 0;
+    virtual void play(const AudioSource& source, const AudioClip& clip, float volume,
+                      bool loop) = 0;
     virtual void playOneShot(const AudioSource& source, const AudioClip& clip, float volume) = 0;
     virtual void stop(const AudioSource& source) = 0;
     virtual void setVolume(const AudioSource& source, float volume) = 0;
