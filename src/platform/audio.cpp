@@ -50,6 +50,11 @@ bool AudioSource::isPlaying() const {
     return (playing_ && (looping_ || now < endTime_)) || now < oneShotEndTime_;
 }
 
+void AudioSource::onCreate() {
+    // The content sets the volume field as it is written.
+    volume_ = std::clamp(volume_, 0.0f, 1.0f);
+}
+
 void AudioSource::onFirstFrame() {
     if (playOnStart)
         play();

@@ -49,6 +49,7 @@ public:
     /// True from play until the clip's length has elapsed (for ever while looping).
     [[nodiscard]] bool isPlaying() const;
 
+    void onCreate() override;
     void onFirstFrame() override;
 
 private:
