@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "platform/data_folder.h"
 #include "platform/nrbf/nrbf_reader.h"
 #include "platform/nrbf/nrbf_writer.h"
 
@@ -27,8 +28,8 @@ bool take(const nrbf::Class& record, const char* member, const char* kind, T& ou
         out = *v;
         return true;
     }
-    error =
-        std::string("member ") + member + " is a " + kindNames[value->index()] + ", not a " + kind;
+    error = std::string("member ") + member + " has type " + kindNames[value->index()] +
+            ", expected " + kind;
     return false;
 }
 
@@ -88,6 +89,17 @@ std::optional<PlayerData> PlayerDataCodec::decode(std::span<const std::uint8_t> 
     }
     data.playTime.ticks = playTime.ticks;
     return data;
+}
+
+std::optional<std::vector<std::uint8_t>> PlayerDataCodec::readFile(
+    const std::filesystem::path& path, std::string& error) {
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (!ec && size > maxFileBytes) {
+        error = path.string() + " is " + std::to_string(size) + " bytes, more than a save can be";
+        return std::nullopt;
+    }
+    return dv::readFile(path, error);
 }
 
 }  // namespace dv

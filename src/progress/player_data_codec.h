@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <span>
 #include <string>
@@ -22,12 +24,19 @@ public:
     /// with any other library name read as well.
     static inline std::string library = defaultLibrary;
 
+    /// Far above any save's size; a bigger file is refused before it is read into memory.
+    static constexpr std::size_t maxFileBytes = std::size_t{16} << 20;
+
     [[nodiscard]] static std::vector<std::uint8_t> encode(const PlayerData& data);
     /// The record, or nullopt with `error` saying what is wrong (and at which byte). Members are
     /// matched by name: their order does not matter, unknown ones are skipped and missing ones
     /// keep a fresh record's values. A known member of another type is an error.
     [[nodiscard]] static std::optional<PlayerData> decode(std::span<const std::uint8_t> bytes,
                                                           std::string& error);
+    /// The bytes of a save file, or nullopt with `error` when it cannot be read or is larger
+    /// than maxFileBytes.
+    [[nodiscard]] static std::optional<std::vector<std::uint8_t>> readFile(
+        const std::filesystem::path& path, std::string& error);
 };
 
 }  // namespace dv

@@ -83,7 +83,7 @@ void SaveLoadManager::LoadPlayer(PlayerData::DataType type) {
         return;
     }
     std::string problem;
-    const auto bytes = readFile(path, problem);
+    const auto bytes = PlayerDataCodec::readFile(path, problem);
     if (bytes && bytes->empty()) {
         latestData = std::make_shared<PlayerData>();
         return;

@@ -21,7 +21,7 @@ constexpr const char* usage =
     "check exits 0 for a readable save and 1 with the reason otherwise.\n";
 
 std::optional<PlayerData> readSave(const std::string& file, std::string& error) {
-    const auto bytes = readFile(file, error);
+    const auto bytes = PlayerDataCodec::readFile(file, error);
     if (!bytes)
         return std::nullopt;
     if (bytes->empty()) {

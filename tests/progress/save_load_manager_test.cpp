@@ -204,6 +204,16 @@ TEST_F(SaveLoadManagerTest, AnUnreadableFileIsMovedAsideWithAWarningAndAFreshRec
     }
 }
 
+TEST_F(SaveLoadManagerTest, AFileFarTooLargeForASaveIsMovedAsideUnread) {
+    writeSave({});
+    std::filesystem::resize_file(savePath(), PlayerDataCodec::maxFileBytes + 1);
+    SaveLoadManager::LoadPlayer(Type::All);
+    EXPECT_EQ(*SaveLoadManager::latestData, PlayerData());
+    const std::string aside = savePath().string() + ".unreadable-20260101T120000Z";
+    EXPECT_EQ(std::filesystem::file_size(aside), PlayerDataCodec::maxFileBytes + 1);
+    EXPECT_NE(log().lines().back().text.find("more than a save can be"), std::string::npos);
+}
+
 TEST_F(SaveLoadManagerTest, ASecondUnreadableFileInTheSameSecondDoesNotReplaceTheFirst) {
     writeSave({1, 2, 3});
     SaveLoadManager::LoadPlayer(Type::All);
