@@ -48,13 +48,26 @@ Vec2 ease(Vec2 p, Vec2 target, float fraction) {
 
 }  // namespace
 
+nlohmann::json CameraControl::describeState() {
+    const Engine* engine = Engine::currentOrNull();
+    const Camera* main = engine ? engine->mainCamera() : nullptr;
+    const Vec2 pan = main ? main->node().localPosition : Vec2{};
+    return {{"pan", {pan.x, pan.y}},
+            {"zoom", viewZoom},
+            {"sensitivity", maxMultiplier},
+            {"moveMultiplier", moveMultiplier},
+            {"cineModeComplete", cineModeComplete},
+            {"exitScene", exitScene},
+            {"forcedZoom", zoomNow}};
+}
+
 bool CameraControl::IsZoomed() {
     return viewZoom >= maxCamZoom.z / 1.2f && cineModeComplete;
 }
 
 void CameraControl::SetMultiplier() {
     PreferenceStore& prefs = engine().preferences();
-    maxMultiplier = prefs.hasKey("Sensitivity") ? prefs.getFloat("Sensitivity") : 1.0f;
+    maxMultiplier = prefs.getFloat("Sensitivity", 1.0f);
     moveMultiplier = maxMultiplier;
 }
 
@@ -116,7 +129,7 @@ void CameraControl::onCreate() {
     PreferenceStore& prefs = engine().preferences();
     if (prefs.hasKey("PinchMode"))
         pinchMode = prefs.getInt("PinchMode") != 0;
-    maxMultiplier = prefs.hasKey("Sensitivity") ? prefs.getFloat("Sensitivity") : 1.5f;
+    maxMultiplier = prefs.getFloat("Sensitivity", 1.5f);
     exitScene = false;
     exitPause = false;
     exitSceneMultiply = 1;

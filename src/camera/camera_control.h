@@ -50,6 +50,8 @@ public:
     [[nodiscard]] static float ZoomScale() { return viewZoom; }
     [[nodiscard]] static bool IsCineModeComplete() { return cineModeComplete; }
     [[nodiscard]] static bool IsExitingScene() { return exitScene; }
+    /// The view for the headless dump: pan, zoom scale, sensitivity and the cinematic state.
+    [[nodiscard]] static nlohmann::json describeState();
 
     /// Sensitivity from the preference "Sensitivity" (1 without it), taken into use at once.
     void SetMultiplier();
