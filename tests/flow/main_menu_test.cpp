@@ -1,0 +1,213 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <stdexcept>
+
+#include "camera/camera_control.h"
+#include "dialogue/dialogue_manager.h"
+#include "dialogue/language_setting.h"
+#include "flow/player_manager.h"
+#include "flow/scene_manager.h"
+#include "progress/save_load_manager.h"
+#include "puzzles/puzzle_manager.h"
+#include "support/engine_fixture.h"
+
+namespace dv::test {
+namespace {
+
+using SceneType = SceneManager::SceneType;
+
+/// The director's test scene with a chain of three puzzles, saving into a folder of its own.
+class MainMenuTest : public EngineTest {
+protected:
+    void SetUp() override {
+        dataDir = std::filesystem::temp_directory_path() /
+                  ("dirivodiv-menu-" +
+                   std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                   "-" + std::to_string(getpid()));
+        std::filesystem::remove_all(dataDir);
+        std::filesystem::create_directories(dataDir);
+        engine.setDataFolder(DataFolder(dataDir));
+    }
+    void TearDown() override { std::filesystem::remove_all(dataDir); }
+
+    /// Loads the scene with `stage` and `language` saved, as a restart would find them.
+    void start(int stage = 0, LanguageSetting::Language language = LanguageSetting::Language::EN) {
+        SaveLoadManager::LoadPlayer(PlayerData::DataType::All);
+        SaveLoadManager::SavePlayer(PlayerData::DataType::PuzzleStage, stage);
+        LanguageSetting::language = language;
+        SaveLoadManager::SavePlayer(PlayerData::DataType::Language);
+        SaveLoadManager::latestData = nullptr;
+        useContent(DV_SOURCE_DIR "/tests/flow/data");
+        std::ifstream in(DV_SOURCE_DIR "/tests/flow/data/scenes/director.json");
+        std::stringstream text;
+        text << in.rdbuf();
+        ASSERT_EQ(loadScene(text.str(), "Compile"), "");
+        director = SceneManager::instance.get();
+        ASSERT_NE(director, nullptr);
+        SceneNode* chainNode = engine.createNode("Chain");
+        chainNode->setActive(false);
+        chain = chainNode->add<PuzzleManager>();
+        for (int i = 0; i < 3; ++i) {
+            auto* p = engine.createNode("P" + std::to_string(i), chainNode)->add<Puzzle>();
+            puzzles.push_back(p);
+            chain->puzzles.emplace_back(p);
+            chain->optionalPuzzles.emplace_back(engine.createNode("O", chainNode));
+        }
+        chainNode->setActive(true);
+        step();
+    }
+    SceneNode& node(const std::string& path) {
+        for (const Scene* scene : engine.loadedScenes())
+            for (const auto& root : scene->roots)
+                if (root->name == "World")
+                    return *root->find(path);
+        throw std::runtime_error("no World");
+    }
+    AnimationController& anim(const std::string& path) {
+        return *node(path).get<AnimationController>();
+    }
+    /// Runs until the logo intro has played and the menu buttons are up.
+    void menuUp() {
+        run(3.2f);
+        ASSERT_TRUE(SceneManager::IsStartScene());
+    }
+
+    std::filesystem::path dataDir;
+    SceneManager* director = nullptr;
+    PuzzleManager* chain = nullptr;
+    std::vector<Puzzle*> puzzles;
+};
+
+TEST_F(MainMenuTest, TheButtonsDoNothingUntilTheMenuIsUpButTheInGameSettingsAlwaysOpen) {
+    start();
+    ASSERT_FALSE(SceneManager::IsStartScene());
+    director->StartGame();
+    director->OpenCredits();
+    director->ShowSettings(false);
+    step();
+    EXPECT_EQ(SceneManager::currentSceneStatic, SceneType::MainMenu);
+    EXPECT_FALSE(anim("Menu/Logo").isCurrentState("LogoExit"));
+    EXPECT_FALSE(director->openCredits);
+    EXPECT_FALSE(director->openSettings);
+    EXPECT_FALSE(chain->currentPuzzle);
+
+    director->ShowSettings(true);
+    EXPECT_TRUE(director->openSettings);
+    EXPECT_TRUE(node("Settings/Panel").activeSelf());
+    EXPECT_TRUE(node("InGameMenu").activeSelf());
+    director->ShowSettings(true);
+    EXPECT_FALSE(node("Settings/Panel").activeSelf());
+    EXPECT_FALSE(node("InGameMenu").activeSelf());
+}
+
+TEST_F(MainMenuTest, EachPanelClearsTheOthersFlagButLeavesItsNodeShowing) {
+    start();
+    menuUp();
+    director->OpenCredits();
+    EXPECT_TRUE(director->openCredits);
+    EXPECT_TRUE(node("CreditsPanel").activeSelf());
+    director->ShowSettings(false);
+    EXPECT_TRUE(director->openSettings);
+    EXPECT_FALSE(director->openCredits);
+    EXPECT_TRUE(node("CreditsPanel").activeSelf());
+    EXPECT_TRUE(node("Settings/Panel").activeSelf());
+    EXPECT_FALSE(node("InGameMenu").activeSelf()) << "not in the game";
+    director->OpenCredits();
+    EXPECT_FALSE(director->openSettings);
+    EXPECT_TRUE(node("Settings/Panel").activeSelf());
+    director->OpenCredits();
+    EXPECT_FALSE(node("CreditsPanel").activeSelf());
+}
+
+TEST_F(MainMenuTest, HidingTheSettingsClosesThemSoTheNextTapOpensThemAgain) {
+    start();
+    menuUp();
+    director->ShowSettings(false);
+    director->HideSettings();
+    EXPECT_FALSE(node("Settings").activeSelf());
+    EXPECT_FALSE(node("Settings/Panel").activeSelf());
+    EXPECT_TRUE(node("Menu/Buttons").activeSelf());
+    director->ShowSettings(false);
+    EXPECT_TRUE(director->openSettings);
+    EXPECT_TRUE(node("Settings").activeSelf());
+    EXPECT_TRUE(node("Settings/Panel").activeSelf());
+}
+
+TEST_F(MainMenuTest, AStageOfZeroStartsAtTheFirstPuzzle) {
+    start(0);
+    menuUp();
+    director->StartGame();
+    EXPECT_EQ(chain->currentInt, 0);
+    EXPECT_TRUE(puzzles[0]->isActive);
+    EXPECT_FALSE(SceneManager::IsStartScene());
+}
+
+TEST_F(MainMenuTest, AnyOtherStageContinuesAfterTheLastSolvedPuzzle) {
+    start(1);
+    menuUp();
+    director->StartGame();
+    EXPECT_EQ(chain->currentInt, 2);
+    EXPECT_TRUE(puzzles[2]->isActive);
+    EXPECT_FALSE(puzzles[0]->isActive);
+}
+
+TEST_F(MainMenuTest, TheGameEntryEndsOnceTheLogoExitIsPastSixtyPercent) {
+    start(0, LanguageSetting::Language::CN);
+    menuUp();
+    director->StartGame();
+    // At half speed the one-second logo exit is 60 % through 1.2 s after the start button,
+    // after the director's own one-second countdown.
+    anim("Menu/Logo").speed = 0.5f;
+    step();
+    EXPECT_TRUE(anim("Menu/Logo").isCurrentState("LogoExitCN"));
+    EXPECT_TRUE(anim("Menu").isCurrentState("StartGame"));
+    EXPECT_TRUE(node("Loading").activeSelf());
+    EXPECT_EQ(SceneManager::currentSceneStatic, SceneType::GameScene);
+    run(1.1f);
+    EXPECT_FALSE(SceneManager::IsGameScene());
+    EXPECT_TRUE(node("Menu").activeSelf());
+    run(0.15f);
+    EXPECT_TRUE(SceneManager::IsGameScene());
+    EXPECT_FALSE(node("Menu").activeSelf());
+    EXPECT_FALSE(node("Menu/Buttons/Start").activeSelf());
+    EXPECT_FALSE(node("Loading").activeSelf());
+    EXPECT_EQ(SceneManager::currentSceneStatic, SceneType::None);
+}
+
+struct EntryCase {
+    const char* name;
+    bool held;
+    bool cinematic;
+    bool tutorial;
+};
+
+class TapTutorialTest : public MainMenuTest, public ::testing::WithParamInterface<EntryCase> {};
+
+TEST_P(TapTutorialTest, StartsOnlyWhenTheScreenIsFreeInTheFrameTheEntryEnds) {
+    const EntryCase c = GetParam();
+    start();
+    menuUp();
+    director->StartGame();
+    run(0.5f);
+    engine.input().setButton(0, c.held);
+    CameraControl::CineMode(c.cinematic, false);
+    run(0.6f);
+    ASSERT_TRUE(SceneManager::IsGameScene());
+    const auto tap = static_cast<std::size_t>(PlayerManager::Tutorial::Tap);
+    EXPECT_EQ(SaveLoadManager::latestData->tutorial[tap], c.tutorial);
+    EXPECT_EQ(DialogueManager::InDialogue(), c.tutorial);
+}
+
+INSTANTIATE_TEST_SUITE_P(Entry, TapTutorialTest,
+                         ::testing::Values(EntryCase{"free", false, false, true},
+                                           EntryCase{"held", true, false, false},
+                                           EntryCase{"cinematic", false, true, false}),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+}  // namespace
+}  // namespace dv::test
