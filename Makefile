@@ -18,8 +18,9 @@ play: build
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
-bench: build
-	$(BUILD)/dirivodiv_bench
+bench:
+	@$(MAKE) --no-print-directory build BUILD=build-bench CMAKE_FLAGS=-DCMAKE_BUILD_TYPE=Release
+	build-bench/dirivodiv_bench
 
 clean:
 	rm -rf $(BUILD) $(BUILD).configure.log
