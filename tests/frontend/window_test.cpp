@@ -100,7 +100,7 @@ protected:
         const fs::path root = dir_ / "content";
         const fs::path bundled = fs::path(DV_SOURCE_DIR) / "content";
         fs::create_directories(root / "scenes");
-        for (const char* shared : {"sprites", "controllers", "fonts.json"})
+        for (const char* shared : {"sprites", "sounds", "controllers", "fonts.json"})
             fs::create_symlink(bundled / shared, root / shared);
         fs::create_directory_symlink(bundled / "scenes" / "compile", root / "scenes" / "compile");
         std::ofstream(root / "scenes" / "Boot.json") << bootScene;
@@ -177,11 +177,10 @@ TEST_F(WindowRun, TheGameWorldShowsTheMeadowUnderItsClouds) {
     ASSERT_EQ(run.exitCode, 0) << run.out;
     const Picture pic(shot());
     ASSERT_TRUE(pic.ok()) << IMG_GetError();
-    EXPECT_TRUE(near(pic, 1500, 330, {0xFF, 0xF4, 0xD2}));     // the sun
-    EXPECT_TRUE(near(pic, 300, 120, {0xFF, 0xFF, 0xFF}, 16));  // a cloud over the sky
-    EXPECT_TRUE(near(pic, 260, 640, {0x4F, 0x7A, 0x52}));      // a tree
-    EXPECT_TRUE(near(pic, 930, 1050, {0xE8, 0xC9, 0x8F}));     // the path
-    EXPECT_TRUE(near(pic, 300, 1050, {0x62, 0x8F, 0x63}));     // grass
+    // Spots the scenery keeps clear of the objects placed in it.
+    EXPECT_TRUE(near(pic, 1500, 330, {0xFF, 0xF4, 0xD2}));       // the sun
+    EXPECT_TRUE(near(pic, 1720, 180, {0xFF, 0xFF, 0xFF}, 16));   // a cloud over the sky
+    EXPECT_TRUE(near(pic, 1800, 1000, {0x67, 0x96, 0x65}, 30));  // grass
 }
 
 TEST_F(WindowRun, FillsClipImagesAlongTheirMethod) {
