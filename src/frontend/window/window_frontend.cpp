@@ -23,6 +23,7 @@ namespace {
 // does not make the game leap.
 constexpr float longestFrame = 0.1f;
 constexpr float shortestFrame = 1.0f / 120.0f;
+constexpr const char* iconSprite = "sprites/logo_badge.png";
 constexpr int windowWidth = 1280;
 constexpr int windowHeight = 720;
 
@@ -150,6 +151,11 @@ int runWindow(const Options& options) {
 
     const std::string content =
         options.contentDir.empty() ? defaultContentDir() : options.contentDir;
+    // The logo's badge as the window's icon, where the content has one.
+    if (SDL_Surface* icon = IMG_Load((content + "/" + iconSprite).c_str())) {
+        SDL_SetWindowIcon(window.get(), icon);
+        SDL_FreeSurface(icon);
+    }
     FontFinder fonts(content);
     SdlRenderer drawer(renderer.get(), fonts, engine.canvasSize());
     if (!drawer.error().empty())
