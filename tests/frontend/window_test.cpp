@@ -183,6 +183,32 @@ TEST_F(WindowRun, TheGameWorldShowsTheMeadowUnderItsClouds) {
     EXPECT_TRUE(near(pic, 1800, 1000, {0x67, 0x96, 0x65}, 30));  // grass
 }
 
+TEST_F(WindowRun, TheStartButtonLeadsIntoTheMeadow) {
+    {
+        std::ofstream script(dir_ / "start.script");
+        script << "wait 7\ndown 960 620\nframes 2\nup 960 620\nwait 6\n";
+    }
+    const GameRun run = shoot(780, 780,
+                              "--script " + (dir_ / "start.script").string() + " --dump-state " +
+                                  (dir_ / "dump.json").string());
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    std::ifstream dump(dir_ / "dump.json");
+    const std::string state((std::istreambuf_iterator<char>(dump)), {});
+    EXPECT_NE(state.find("\"gameScene\": true"), std::string::npos) << state;
+    const Picture pic(shot());
+    ASSERT_TRUE(pic.ok()) << IMG_GetError();
+    // The menu is gone: no coral button where Start was, the meadow's sun and grass instead
+    // (dimmed or not, under a tutorial hint).
+    const Rgba startSpot = pic.at(790, 610);
+    EXPECT_FALSE(std::abs(startSpot.r - 0xE7) < 30 && std::abs(startSpot.g - 0x6F) < 30);
+    const Rgba sun = pic.at(1500, 330);
+    EXPECT_GT(sun.r, 170);
+    EXPECT_GT(sun.g, 160);
+    const Rgba grass = pic.at(1800, 1000);
+    EXPECT_GT(grass.g, grass.r + 20);
+    EXPECT_GT(grass.g, grass.b + 20);
+}
+
 TEST_F(WindowRun, FillsClipImagesAlongTheirMethod) {
     // Four 400-pixel squares: radial a quarter, radial three quarters, horizontal and
     // vertical halves.
