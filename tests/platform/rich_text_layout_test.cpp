@@ -1,4 +1,4 @@
-#include "frontend/window/rich_text_layout.h"
+#include "platform/rich_text_layout.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "frontend/window/letterbox.h"
-#include "frontend/window/rich_text_layout.h"
+#include "platform/rich_text_layout.h"
 #include "platform/canvas.h"
 #include "platform/engine.h"
 #include "platform/graphic.h"
