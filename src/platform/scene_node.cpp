@@ -8,10 +8,12 @@
 
 namespace dv {
 
-SceneNode::SceneNode(Engine& engine, std::string nodeName) : name(std::move(nodeName)), engine_(&engine) {}
+SceneNode::SceneNode(Engine& engine, std::string nodeName)
+    : name(std::move(nodeName)), engine_(&engine) {}
 
 void SceneNode::setActive(bool active) {
-    if (activeSelf_ == active) return;
+    if (activeSelf_ == active)
+        return;
     activeSelf_ = active;
     std::vector<SceneNode*> changed;
     refreshActiveInHierarchy(changed);
@@ -20,25 +22,31 @@ void SceneNode::setActive(bool active) {
 
 void SceneNode::refreshActiveInHierarchy(std::vector<SceneNode*>& changed) {
     const bool now = activeSelf_ && (parent_ ? parent_->activeInHierarchy_ : true);
-    if (now == activeInHierarchy_) return;
+    if (now == activeInHierarchy_)
+        return;
     activeInHierarchy_ = now;
     changed.push_back(this);
-    for (const auto& child : children_) child->refreshActiveInHierarchy(changed);
+    for (const auto& child : children_)
+        child->refreshActiveInHierarchy(changed);
 }
 
 void SceneNode::setSceneRecursive(Scene* scene) {
     scene_ = scene;
-    for (const auto& child : children_) child->setSceneRecursive(scene);
+    for (const auto& child : children_)
+        child->setSceneRecursive(scene);
 }
 
 void SceneNode::setParent(SceneNode* newParent, bool keepWorldPlacement) {
-    if (newParent == parent_ || newParent == this) return;
+    if (newParent == parent_ || newParent == this)
+        return;
     for (SceneNode* p = newParent; p; p = p->parent_) {
-        if (p == this) return;  // would make a cycle
+        if (p == this)
+            return;  // would make a cycle
     }
     const Affine2 world = worldTransform();
     auto& from = parent_ ? parent_->children_ : scene_->roots;
-    auto it = std::find_if(from.begin(), from.end(), [this](const auto& n) { return n.get() == this; });
+    auto it =
+        std::find_if(from.begin(), from.end(), [this](const auto& n) { return n.get() == this; });
     std::shared_ptr<SceneNode> self = *it;
     from.erase(it);
     parent_ = newParent;
@@ -64,7 +72,8 @@ void SceneNode::setParent(SceneNode* newParent, bool keepWorldPlacement) {
 int SceneNode::siblingIndex() const {
     const auto& list = parent_ ? parent_->children_ : scene_->roots;
     for (std::size_t i = 0; i < list.size(); ++i) {
-        if (list[i].get() == this) return static_cast<int>(i);
+        if (list[i].get() == this)
+            return static_cast<int>(i);
     }
     return -1;
 }
@@ -72,7 +81,8 @@ int SceneNode::siblingIndex() const {
 void SceneNode::setSiblingIndex(int index) {
     auto& list = parent_ ? parent_->children_ : scene_->roots;
     const int current = siblingIndex();
-    if (current < 0) return;
+    if (current < 0)
+        return;
     std::shared_ptr<SceneNode> self = list[static_cast<std::size_t>(current)];
     list.erase(list.begin() + current);
     const auto at = static_cast<std::size_t>(std::clamp(index, 0, static_cast<int>(list.size())));
@@ -84,7 +94,8 @@ SceneNode* SceneNode::find(const std::string& path) const {
     std::size_t start = 0;
     while (node && start <= path.size()) {
         const std::size_t slash = path.find('/', start);
-        const std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        const std::string part =
+            path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
         const SceneNode* next = nullptr;
         for (const auto& child : node->children_) {
             if (child->name == part && !child->isDestroyed()) {
@@ -93,7 +104,8 @@ SceneNode* SceneNode::find(const std::string& path) const {
             }
         }
         node = next;
-        if (slash == std::string::npos) break;
+        if (slash == std::string::npos)
+            break;
         start = slash + 1;
     }
     return const_cast<SceneNode*>(node == this ? nullptr : node);
@@ -103,7 +115,9 @@ std::string SceneNode::path() const {
     return parent_ ? parent_->path() + "/" + name : name;
 }
 
-Affine2 SceneNode::localTransform() const { return Affine2::trs(localPosition, localRotation, localScale); }
+Affine2 SceneNode::localTransform() const {
+    return Affine2::trs(localPosition, localRotation, localScale);
+}
 
 Affine2 SceneNode::worldTransform() const {
     return parent_ ? parent_->worldTransform().then(localTransform()) : localTransform();
@@ -145,7 +159,8 @@ void SceneNode::attach(std::shared_ptr<Component> c, std::type_index type) {
     components_.push_back(std::move(c));
     if (scene_ && scene_->live) {
         engine_->registerComponent(raw);
-        if (activeInHierarchy_) engine_->runCreationHook(*raw);
+        if (activeInHierarchy_)
+            engine_->runCreationHook(*raw);
     }
 }
 
