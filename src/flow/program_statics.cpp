@@ -110,6 +110,7 @@ nlohmann::json ProgramStatics::describe() {
              {"language", enumName(LanguageSetting::language)},
          }},
         {"puzzleChain", PuzzleManager::describeState()},
+        {"dialogue", DialogueManager::describeState()},
         {"camera", CameraControl::describeState()},
     };
 }

@@ -1,5 +1,6 @@
 #include "platform/graphic.h"
 
+#include "platform/rich_text_layout.h"
 #include "platform/scene_node.h"
 
 namespace dv {
@@ -14,7 +15,8 @@ void Image::describe(TypeBuilder<Image>& t) {
 DV_REGISTER_COMPONENT(Image);
 
 void Image::setNativeSize() {
-    if (sprite) node().size = sprite->pixelSize;
+    if (sprite)
+        node().size = sprite->pixelSize;
 }
 
 void TextLabel::describe(TypeBuilder<TextLabel>& t) {
@@ -26,5 +28,9 @@ void TextLabel::describe(TypeBuilder<TextLabel>& t) {
         .field("align", &TextLabel::align);
 }
 DV_REGISTER_COMPONENT(TextLabel);
+
+std::string TextLabel::shownText() const {
+    return RichTextLayout::visibleText(text);
+}
 
 }  // namespace dv

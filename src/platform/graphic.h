@@ -65,6 +65,9 @@ public:
     /// Multiple of the font's line height. Default 1.
     float lineSpacing = 1;
     TextAlign align = TextAlign::Center;
+
+    /// The text as the player reads it: tags removed, transparent spans left out.
+    [[nodiscard]] std::string shownText() const;
 };
 
 }  // namespace dv

@@ -154,4 +154,14 @@ TextLayout RichTextLayout::layout(const std::string& text, Color base, float max
     return out;
 }
 
+std::string RichTextLayout::visibleText(const std::string& text) {
+    const PlainText plain = stripTags(text, Color{1, 1, 1, 1});
+    std::string out;
+    for (std::size_t i = 0; i < plain.bytes.size(); ++i) {
+        if (plain.colors[i].a > 0)
+            out += plain.bytes[i];
+    }
+    return out;
+}
+
 }  // namespace dv

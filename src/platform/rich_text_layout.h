@@ -36,6 +36,9 @@ public:
 
     [[nodiscard]] static TextLayout layout(const std::string& text, Color base, float maxWidth,
                                            const Measure& measure);
+    /// The text without its colour tags and without what fully transparent spans hold: what a
+    /// reader sees of it.
+    [[nodiscard]] static std::string visibleText(const std::string& text);
 };
 
 }  // namespace dv

@@ -1,6 +1,10 @@
 #include "puzzles/tamsa.h"
 
+#include "camera/camera_control.h"
+#include "dialogue/dialogue_manager.h"
+#include "flow/interaction_guard.h"
 #include "flow/player_manager.h"
+#include "platform/debug_log.h"
 
 namespace dv {
 
@@ -11,7 +15,9 @@ void Tamsa::describe(TypeBuilder<Tamsa>& t) {
         .required()
         .field("repeatClue", &Tamsa::repeatClue)
         .field("interactRegion", &Tamsa::interactRegion)
-        .field("notifPos", &Tamsa::notifPos);
+        .field("notifPos", &Tamsa::notifPos)
+        .field("showAnim", &Tamsa::showAnim)
+        .entry("RepeatClue", &Tamsa::RepeatClue);
 }
 DV_REGISTER_COMPONENT(Tamsa);
 
@@ -25,6 +31,18 @@ void Tamsa::RemoveClue() {
     if (Graphic* region = interactRegion.get())
         region->node().setActive(false);
     repeatClue = nullptr;
+}
+
+void Tamsa::onFrame() {
+    if (showAnim != Anim::None) {
+        SetAnim(showAnim);
+        showAnim = Anim::None;
+    }
+}
+
+void Tamsa::SetAnim(Anim anim) {
+    if (AnimationController* a = tamseyAnim.get())
+        a->play(enumName(anim));
 }
 
 void Tamsa::SetTrigger(AnimTrigger anim) {
@@ -59,6 +77,21 @@ void Tamsa::Animate(AnimTrigger relocateTrigger, AnimTrigger trigger2, SceneNode
         SetTrigger(relocateTrigger);
     if (trigger2 != AnimTrigger::None)
         SetTrigger(trigger2);
+}
+
+void Tamsa::RepeatClue() {
+    if (!InteractionAllowed() || CameraControl::IsZooming())
+        return;
+    Dialogue* clue = repeatClue.get();
+    DialogueManager* runner = DialogueManager::instance.get();
+    // Zooming with nothing to say would leave the camera held in cinematic mode.
+    if (!clue || !runner) {
+        logError("Tamsa on " + node().path() + ": " +
+                 (clue ? "no dialogue runner to speak the clue" : "no clue to repeat"));
+        return;
+    }
+    CameraControl::ForceZoomNow(true, &clue->node());
+    runner->InitiateDialogue(clue, false);
 }
 
 }  // namespace dv

@@ -9,8 +9,8 @@
 namespace dv {
 
 /// The companion who walks the scenes with the player. The puzzle chain moves her, fires her
-/// triggers, waits for her animations and hands her the clue to the next step. Repeating the
-/// clue on a tap and the animations played from dialogues arrive with the companion herself.
+/// triggers, waits for her animations and hands her the clue to the next step; dialogue actions
+/// play her states. Repeating the clue on a tap arrives with the companion herself.
 class Tamsa : public Component {
 public:
     static constexpr const char* typeName = "Tamsa";
@@ -59,9 +59,15 @@ public:
     Ref<Graphic> interactRegion;
     /// Where the notification indicator draws attention to her.
     Ref<SceneNode> notifPos;
+    /// A state to play once on the next frame, written by the content's animations.
+    Anim showAnim = Anim::None;
+
+    void onFrame() override;
 
     void SetClue(Dialogue* dialogue);
     void RemoveClue();
+    /// Plays the state named by `anim`.
+    void SetAnim(Anim anim);
     void SetTrigger(AnimTrigger anim);
     /// Clears every pending trigger of her controller.
     void ResetAllTriggers();
@@ -70,6 +76,8 @@ public:
     [[nodiscard]] bool IsAnimatedComplete() const;
     /// Moves her under `pos` (when given) and fires both triggers.
     void Animate(AnimTrigger relocateTrigger, AnimTrigger trigger2, SceneNode* pos = nullptr);
+    /// The tap handler of her tap area: zooms onto the clue and speaks it again.
+    void RepeatClue();
 
 private:
     /// The running transition's progress, or the current state's normalised time.
