@@ -37,7 +37,8 @@ void SceneNode::setSceneRecursive(Scene* scene) {
 }
 
 void SceneNode::setParent(SceneNode* newParent, bool keepWorldPlacement) {
-    if (newParent == parent_ || newParent == this)
+    // A destroyed node has already left its parent's list; it waits there for the sweep.
+    if (newParent == parent_ || newParent == this || isDestroyed())
         return;
     for (SceneNode* p = newParent; p; p = p->parent_) {
         if (p == this)
