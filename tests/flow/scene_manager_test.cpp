@@ -15,7 +15,7 @@ namespace {
 using SceneType = SceneManager::SceneType;
 
 class SceneManagerTest : public EngineTest {
-  protected:
+protected:
     void SetUp() override {
         useContent(DV_SOURCE_DIR "/tests/flow/data");
         std::ifstream in(DV_SOURCE_DIR "/tests/flow/data/scenes/director.json");
@@ -25,7 +25,16 @@ class SceneManagerTest : public EngineTest {
         director = SceneManager::instance.get();
         ASSERT_NE(director, nullptr);
     }
-    SceneNode& node(const std::string& path) { return *engine.activeScene()->roots[1]->find(path); }
+    SceneNode& root(const std::string& name) {
+        for (const Scene* scene : engine.loadedScenes()) {
+            for (const auto& r : scene->roots) {
+                if (r->name == name)
+                    return *r;
+            }
+        }
+        throw std::runtime_error("no root " + name);
+    }
+    SceneNode& node(const std::string& path) { return *root("World").find(path); }
     AnimationController& anim(const std::string& path) {
         return *node(path).get<AnimationController>();
     }
@@ -161,10 +170,10 @@ TEST_F(SceneManagerTest, MenuButtonsSwitchNodesWhileHidingOnlyPlaysTheirHideStat
 TEST_F(SceneManagerTest, ResetGameReloadsTheSceneAndStartsItsFlagsOver) {
     run(4.0f);
     ASSERT_TRUE(SceneManager::IsStartScene());
-    SceneNode* oldRoot = engine.activeScene()->roots[0].get();
+    SceneNode* oldRoot = &root("World");
     SceneManager::ResetGame(false);
     step();
-    EXPECT_NE(engine.activeScene()->roots[0].get(), oldRoot);
+    EXPECT_NE(&root("World"), oldRoot);
     EXPECT_FALSE(SceneManager::IsStartScene());
     EXPECT_NE(SceneManager::instance.get(), director);
 }
@@ -179,11 +188,11 @@ TEST_F(SceneManagerTest, TheMainMenuAfterTheCreditsReloadsTheGameFiveSecondsLate
     run(0.2f);
     EXPECT_FALSE(director->resetToMainMenu);
     EXPECT_EQ(SceneManager::currentSceneStatic, SceneType::None);
-    SceneNode* oldRoot = engine.activeScene()->roots[0].get();
+    SceneNode* oldRoot = &root("World");
     run(4.7f);
-    EXPECT_EQ(engine.activeScene()->roots[0].get(), oldRoot);
+    EXPECT_EQ(&root("World"), oldRoot);
     run(0.5f);
-    EXPECT_NE(engine.activeScene()->roots[0].get(), oldRoot);
+    EXPECT_NE(&root("World"), oldRoot);
 }
 
 }  // namespace
