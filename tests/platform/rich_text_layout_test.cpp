@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -106,6 +107,48 @@ TEST(RichTextLayout, SpansNestAndWhatIsNotAColourTagStaysText) {
     EXPECT_EQ(nested.runs[0].color, (Color{0, 1, 0, 1}));
     EXPECT_EQ(nested.runs[1].color, (Color{0, 0, 1, 1}));
     EXPECT_EQ(nested.runs[2].color, (Color{0, 1, 0, 1}));
+}
+
+}  // namespace
+}  // namespace dv::test
+
+namespace dv::test {
+namespace {
+
+// Where each visible byte is drawn: its line and its pixel from the line's start.
+std::vector<std::pair<int, float>> places(const TextLayout& layout) {
+    std::vector<std::pair<int, float>> out;
+    for (const auto& run : layout.runs) {
+        for (std::size_t i = 0; i < run.text.size(); ++i) {
+            if (run.color.a > 0)
+                out.emplace_back(run.line, run.x + 10.0f * static_cast<float>(i));
+        }
+    }
+    return out;
+}
+
+TEST(RichTextLayout, TypingALineOutBehindATransparentSpanNeverMovesWhatIsShown) {
+    const std::string line = "Come see the lantern";
+    const auto whole = places(RichTextLayout::layout(line, white, 90, tenPerByte));
+    for (std::size_t shown = 1; shown < line.size(); ++shown) {
+        const std::string typed =
+            line.substr(0, shown) + "<color=#00000000>" + line.substr(shown) + "</color>";
+        const auto layout = RichTextLayout::layout(typed, white, 90, tenPerByte);
+        EXPECT_EQ(layout.lineWidths,
+                  RichTextLayout::layout(line, white, 90, tenPerByte).lineWidths);
+        const auto visible = places(layout);
+        ASSERT_LE(visible.size(), whole.size());
+        EXPECT_TRUE(std::equal(visible.begin(), visible.end(), whole.begin())) << typed;
+        EXPECT_EQ(RichTextLayout::visibleText(typed), line.substr(0, shown));
+    }
+}
+
+TEST(RichTextLayout, TheVisibleTextLeavesOutTagsAndTransparentSpansOnly) {
+    EXPECT_EQ(RichTextLayout::visibleText("你<color=#00000000>好</color>"), "你");
+    EXPECT_EQ(RichTextLayout::visibleText("a<color=#FF000001>b</color>c"), "abc");
+    EXPECT_EQ(RichTextLayout::visibleText("a<color=#000000>b</color>"), "ab")
+        << "six digits are opaque";
+    EXPECT_EQ(RichTextLayout::visibleText("stray</color>"), "stray</color>");
 }
 
 }  // namespace
