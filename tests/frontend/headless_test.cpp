@@ -7,28 +7,10 @@
 #include <sstream>
 #include <string>
 
-#include "frontend/options.h"
-#include "frontend/script.h"
+#include "support/headless_run.h"
 
 namespace dv::test {
 namespace {
-
-struct GameRun {
-    int exitCode;
-    std::string out;
-};
-
-// Runs the game binary with `args`; stdout and stderr together.
-GameRun runGame(const std::string& args) {
-    const std::string command = std::string(DV_BINARY) + " " + args + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    std::string out;
-    char buffer[4096];
-    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe))
-        out.append(buffer, n);
-    const int status = pclose(pipe);
-    return {WEXITSTATUS(status), out};
-}
 
 std::filesystem::path tempDir(const std::string& name) {
     auto dir = std::filesystem::temp_directory_path() /
@@ -45,8 +27,9 @@ nlohmann::json readJson(const std::filesystem::path& file) {
 
 TEST(HeadlessRun, BootsThroughTheLogoToTheMainMenu) {
     const auto dir = tempDir("boot");
-    const GameRun result = runGame("--headless --frames 400 --data-dir " + (dir / "data").string() +
-                                   " --dump-state " + (dir / "dump.json").string());
+    const CommandRun result =
+        runGame("--headless --frames 400 --data-dir " + (dir / "data").string() + " --dump-state " +
+                (dir / "dump.json").string());
     ASSERT_EQ(result.exitCode, 0) << result.out;
     std::istringstream lines(result.out);
     int progressLines = 0;
@@ -76,7 +59,7 @@ TEST(HeadlessRun, TheSameScriptGivesTheSameLogAndDump) {
     for (int i = 0; i < 2; ++i) {
         const auto data = dir / ("data" + std::to_string(i));
         const auto dump = dir / ("dump" + std::to_string(i) + ".json");
-        const GameRun result =
+        const CommandRun result =
             runGame("--headless --script " + (dir / "taps.script").string() + " --data-dir " +
                     data.string() + " --dump-state " + dump.string());
         ASSERT_EQ(result.exitCode, 0) << result.out;
@@ -108,7 +91,7 @@ TEST(HeadlessRun, RefusesBadOptionsAndScriptsNamingWhatIsWrong) {
           Case{"--headless --content /nonexistent", "no game content at /nonexistent"},
           Case{"--headless --script " + (dir / "bad.script").string(),
                (dir / "bad.script").string() + ":2: unknown command \"jump\""}}) {
-        const GameRun result = runGame(c.args);
+        const CommandRun result = runGame(c.args);
         EXPECT_EQ(result.exitCode, 2) << c.args;
         EXPECT_NE(result.out.find(c.message), std::string::npos) << c.args << "\n" << result.out;
     }
@@ -116,7 +99,7 @@ TEST(HeadlessRun, RefusesBadOptionsAndScriptsNamingWhatIsWrong) {
 }
 
 TEST(HeadlessRun, HelpListsEveryOption) {
-    const GameRun result = runGame("--help");
+    const CommandRun result = runGame("--help");
     EXPECT_EQ(result.exitCode, 0);
     for (const char* option : {"--headless", "--content", "--data-dir", "--script", "--frames",
                                "--dt", "--dump-state"}) {

@@ -9,28 +9,18 @@
 #include <string>
 
 #include "frontend/options.h"
+#include "support/headless_run.h"
 
 namespace dv::test {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct GameRun {
-    int exitCode;
-    std::string out;
-};
-
 // Runs the game binary in a window on SDL's offscreen driver, which needs no display.
-GameRun runWindow(const std::string& args, const std::string& env = "SDL_VIDEODRIVER=offscreen") {
-    const std::string command =
-        "env " + env + " SDL_AUDIODRIVER=dummy " + std::string(DV_BINARY) + " " + args + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    std::string out;
-    char buffer[4096];
-    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe))
-        out.append(buffer, n);
-    const int status = pclose(pipe);
-    return {WEXITSTATUS(status), out};
+CommandRun runWindow(const std::string& args,
+                     const std::string& env = "SDL_VIDEODRIVER=offscreen") {
+    return runCommand("env " + env + " SDL_AUDIODRIVER=dummy " + std::string(DV_BINARY) + " " +
+                      args);
 }
 
 struct Rgba {
@@ -88,7 +78,7 @@ protected:
     ~WindowRun() override { fs::remove_all(dir_); }
 
     // Runs the bundled game for `frames` frames with a screenshot at `shotFrame`.
-    GameRun shoot(long frames, long shotFrame, const std::string& extra = "") {
+    CommandRun shoot(long frames, long shotFrame, const std::string& extra = "") {
         return runWindow("--frames " + std::to_string(frames) + " --data-dir " +
                          (dir_ / "data").string() + " --screenshot " + std::to_string(shotFrame) +
                          ":" + shot().string() + " " + extra);
@@ -111,7 +101,7 @@ protected:
 };
 
 TEST_F(WindowRun, TheBootLogoShowsTheBadgeAndTheGamesName) {
-    const GameRun run = shoot(60, 50);
+    const CommandRun run = shoot(60, 50);
     ASSERT_EQ(run.exitCode, 0) << run.out;
     const Picture pic(shot());
     ASSERT_TRUE(pic.ok()) << IMG_GetError();
@@ -134,7 +124,7 @@ TEST_F(WindowRun, TheBootLogoShowsTheBadgeAndTheGamesName) {
 }
 
 TEST_F(WindowRun, TheMainMenuShowsItsButtonsWhereTheSceneHasThemAndTheBlankIsClear) {
-    const GameRun run = shoot(600, 600);
+    const CommandRun run = shoot(600, 600);
     ASSERT_EQ(run.exitCode, 0) << run.out;
     const Picture pic(shot());
     ASSERT_TRUE(pic.ok()) << IMG_GetError();
@@ -173,7 +163,7 @@ TEST_F(WindowRun, TheGameWorldShowsTheMeadowUnderItsClouds) {
     const auto content = contentWith(R"({"nodes": [{"name": "Canvas", "size": [1920, 1080],
         "components": [{"type": "Canvas"}],
         "children": [{"include": "scenes/compile/game_world.json"}]}]})");
-    const GameRun run = shoot(3, 2, "--content " + content.string());
+    const CommandRun run = shoot(3, 2, "--content " + content.string());
     ASSERT_EQ(run.exitCode, 0) << run.out;
     const Picture pic(shot());
     ASSERT_TRUE(pic.ok()) << IMG_GetError();
@@ -188,9 +178,9 @@ TEST_F(WindowRun, TheStartButtonLeadsIntoTheMeadow) {
         std::ofstream script(dir_ / "start.script");
         script << "wait 7\ndown 960 620\nframes 2\nup 960 620\nwait 6\n";
     }
-    const GameRun run = shoot(780, 780,
-                              "--script " + (dir_ / "start.script").string() + " --dump-state " +
-                                  (dir_ / "dump.json").string());
+    const CommandRun run = shoot(780, 780,
+                                 "--script " + (dir_ / "start.script").string() + " --dump-state " +
+                                     (dir_ / "dump.json").string());
     ASSERT_EQ(run.exitCode, 0) << run.out;
     std::ifstream dump(dir_ / "dump.json");
     const std::string state((std::istreambuf_iterator<char>(dump)), {});
@@ -222,7 +212,7 @@ TEST_F(WindowRun, FillsClipImagesAlongTheirMethod) {
          "image": {"color": "#FF0000FF", "fillMethod": "Horizontal", "fillAmount": 0.5}},
         {"name": "Low", "position": [300, -250], "size": [400, 300],
          "image": {"color": "#FF0000FF", "fillMethod": "Vertical", "fillAmount": 0.5}}]}]})");
-    const GameRun run = shoot(2, 1, "--content " + content.string());
+    const CommandRun run = shoot(2, 1, "--content " + content.string());
     ASSERT_EQ(run.exitCode, 0) << run.out;
     const Picture pic(shot());
     ASSERT_TRUE(pic.ok()) << IMG_GetError();
@@ -247,7 +237,7 @@ TEST_F(WindowRun, FillsClipImagesAlongTheirMethod) {
 }
 
 TEST_F(WindowRun, AScreenshotTheRunNeverReachesIsAnError) {
-    const GameRun run = shoot(5, 9);
+    const CommandRun run = shoot(5, 9);
     EXPECT_EQ(run.exitCode, 2) << run.out;
     EXPECT_NE(run.out.find("no screenshot " + shot().string() + ": the run ended at frame 5"),
               std::string::npos)
@@ -255,15 +245,15 @@ TEST_F(WindowRun, AScreenshotTheRunNeverReachesIsAnError) {
 }
 
 TEST_F(WindowRun, WithoutADisplayTheMessageSaysWhatToDo) {
-    const GameRun run = runWindow("--frames 1 --data-dir " + (dir_ / "data").string(),
-                                  "-u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11");
+    const CommandRun run = runWindow("--frames 1 --data-dir " + (dir_ / "data").string(),
+                                     "-u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11");
     EXPECT_EQ(run.exitCode, 2) << run.out;
     EXPECT_NE(run.out.find("no display"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("SDL_VIDEODRIVER=offscreen"), std::string::npos) << run.out;
 }
 
 TEST_F(WindowRun, ScreenshotsNeedTheWindow) {
-    const GameRun run = runWindow("--headless --frames 1 --screenshot 1:" + shot().string());
+    const CommandRun run = runWindow("--headless --frames 1 --screenshot 1:" + shot().string());
     EXPECT_EQ(run.exitCode, 2) << run.out;
     EXPECT_NE(run.out.find("--screenshot needs the window"), std::string::npos) << run.out;
     EXPECT_FALSE(fs::exists(shot()));

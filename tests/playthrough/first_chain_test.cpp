@@ -8,29 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "support/headless_run.h"
+
 namespace dv::test {
 namespace {
-
-const std::string kScripts = DV_SOURCE_DIR "/tests/playthrough/";
-
-/// One headless run of the game binary on `data` with a script; the state dump it wrote.
-nlohmann::json play(const std::string& script, const std::filesystem::path& data) {
-    const auto dump = data.parent_path() / (script + ".dump.json");
-    const std::string command = std::string(DV_BINARY) + " --headless --script " + kScripts +
-                                script + " --data-dir " + data.string() + " --dump-state " +
-                                dump.string() + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    std::string out;
-    char buffer[4096];
-    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe))
-        out.append(buffer, n);
-    const int status = pclose(pipe);
-    EXPECT_EQ(WEXITSTATUS(status), 0) << out;
-    EXPECT_EQ(out.find("warning:"), std::string::npos) << out;
-    EXPECT_EQ(out.find("error:"), std::string::npos) << out;
-    std::ifstream in(dump);
-    return nlohmann::json::parse(in);
-}
 
 std::vector<int> stamps(const nlohmann::json& dump) {
     std::vector<int> earned;
@@ -59,7 +40,7 @@ protected:
 const std::vector<int> kAllStamps = {4, 5, 9};
 
 TEST_F(FirstChainPlaythrough, FromTheMainMenuToTheEndOfTheGame) {
-    const auto dump = play("first_chain.script", dir / "data");
+    const auto dump = playHeadless("first_chain.script", dir / "data");
     EXPECT_EQ(dump["puzzleChain"]["solved"],
               nlohmann::json::array({"Lantern", "Signpost", "Launch"}));
     EXPECT_EQ(dump["puzzleChain"]["currentInt"], 3);
@@ -71,13 +52,13 @@ TEST_F(FirstChainPlaythrough, FromTheMainMenuToTheEndOfTheGame) {
 }
 
 TEST_F(FirstChainPlaythrough, ASaveMadeMidChainContinuesAtTheNextPuzzleAfterARestart) {
-    const auto first = play("first_chain_halfway.script", dir / "data");
+    const auto first = playHeadless("first_chain_halfway.script", dir / "data");
     EXPECT_EQ(first["puzzleChain"]["solved"], nlohmann::json::array({"Lantern", "Signpost"}));
     EXPECT_EQ(first["playerData"]["puzzleStage"], 1) << "the index of the last solved puzzle";
     EXPECT_EQ(stamps(first), (std::vector<int>{4, 5}));
     EXPECT_EQ(first["playerData"]["gameCompleted"], false);
 
-    const auto second = play("first_chain_continue.script", dir / "data");
+    const auto second = playHeadless("first_chain_continue.script", dir / "data");
     EXPECT_EQ(second["puzzleChain"]["solved"], nlohmann::json::array({"Launch"}))
         << "only the boat was left to solve";
     EXPECT_EQ(stamps(second), kAllStamps);

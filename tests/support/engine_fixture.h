@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -15,7 +18,7 @@ namespace dv::test {
 /// A fresh program for each test: an engine with a silent log capture, in-memory preferences,
 /// a manual clock, and the game's program-wide statics reset.
 class EngineTest : public ::testing::Test {
-  protected:
+protected:
     EngineTest() {
         ProgramStatics::reset();
         auto clock = std::make_unique<ManualClock>();
@@ -24,6 +27,17 @@ class EngineTest : public ::testing::Test {
         engine.setApp(std::make_unique<RecordingAppServices>());
         capture_ = std::make_unique<LogCapture>(engine.log());
         engine.setSceneSource(&scenes_);
+        // Saves go to a folder of the test's own, never the player's.
+        dataFolder_ =
+            std::filesystem::temp_directory_path() /
+            ("dirivodiv-test-" + std::to_string(getpid()) + "-" + std::to_string(++testCount_));
+        std::filesystem::remove_all(dataFolder_);
+        std::filesystem::create_directories(dataFolder_);
+        engine.setDataFolder(DataFolder(dataFolder_));
+    }
+    ~EngineTest() override {
+        std::error_code ec;
+        std::filesystem::remove_all(dataFolder_, ec);
     }
 
     /// Runs `frames` frames of `dt` seconds, moving the clock along.
@@ -61,7 +75,7 @@ class EngineTest : public ::testing::Test {
     Engine engine;
     ManualClock* clock_ = nullptr;
 
-  private:
+private:
     struct InlineScenes final : SceneSource {
         std::unique_ptr<SceneLoader> loader =
             std::make_unique<SceneLoader>(DV_SOURCE_DIR "/content");
@@ -74,6 +88,8 @@ class EngineTest : public ::testing::Test {
         }
     };
     InlineScenes scenes_;
+    std::filesystem::path dataFolder_;
+    static inline int testCount_ = 0;
     std::unique_ptr<LogCapture> capture_;
 };
 

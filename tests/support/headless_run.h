@@ -1,6 +1,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -10,22 +11,38 @@
 
 namespace dv::test {
 
-/// One headless run of the game binary with a script from tests/playthrough/ on the data folder
-/// `data`; returns the state dump it wrote. The run must end well and log no warning or error.
-inline nlohmann::json playHeadless(const std::string& script, const std::filesystem::path& data) {
-    const auto dump = data.parent_path() / (script + ".dump.json");
-    const std::string command = std::string(DV_BINARY) + " --headless --script " +
-                                DV_SOURCE_DIR "/tests/playthrough/" + script + " --data-dir " +
-                                data.string() + " --dump-state " + dump.string() + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
+/// What a run of a command printed (stdout and stderr together) and its exit code.
+struct CommandRun {
+    int exitCode;
+    std::string out;
+};
+
+/// Runs `command` through the shell, its standard error folded into its output.
+inline CommandRun runCommand(const std::string& command) {
+    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
     std::string out;
     char buffer[4096];
     while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe))
         out.append(buffer, n);
     const int status = pclose(pipe);
-    EXPECT_EQ(WEXITSTATUS(status), 0) << out;
-    EXPECT_EQ(out.find("warning:"), std::string::npos) << out;
-    EXPECT_EQ(out.find("error:"), std::string::npos) << out;
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}
+
+/// Runs the game binary with `args`.
+inline CommandRun runGame(const std::string& args) {
+    return runCommand(std::string(DV_BINARY) + " " + args);
+}
+
+/// One headless run of the game binary with a script from tests/playthrough/ on the data folder
+/// `data`; returns the state dump it wrote. The run must end well and log no warning or error.
+inline nlohmann::json playHeadless(const std::string& script, const std::filesystem::path& data) {
+    const auto dump = data.parent_path() / (script + ".dump.json");
+    const CommandRun run =
+        runGame("--headless --script " DV_SOURCE_DIR "/tests/playthrough/" + script +
+                " --data-dir " + data.string() + " --dump-state " + dump.string());
+    EXPECT_EQ(run.exitCode, 0) << run.out;
+    EXPECT_EQ(run.out.find("warning:"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("error:"), std::string::npos) << run.out;
     std::ifstream in(dump);
     return nlohmann::json::parse(in, nullptr, false);
 }
