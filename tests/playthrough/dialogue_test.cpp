@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <unistd.h>
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
+
+#include "support/headless_run.h"
 
 namespace dv::test {
 namespace {
@@ -24,23 +23,7 @@ protected:
     void TearDown() override { std::filesystem::remove_all(dir); }
 
     /// A headless run of the game binary on a new save; the state dump it wrote.
-    nlohmann::json play(const std::string& script) {
-        const auto dump = dir / "dump.json";
-        const std::string command = std::string(DV_BINARY) +
-                                    " --headless --script " DV_SOURCE_DIR "/tests/playthrough/" +
-                                    script + " --data-dir " + (dir / "data").string() +
-                                    " --dump-state " + dump.string() + " 2>&1";
-        FILE* pipe = popen(command.c_str(), "r");
-        std::string out;
-        char buffer[4096];
-        while (const std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe))
-            out.append(buffer, n);
-        EXPECT_EQ(WEXITSTATUS(pclose(pipe)), 0) << out;
-        EXPECT_EQ(out.find("warning:"), std::string::npos) << out;
-        EXPECT_EQ(out.find("error:"), std::string::npos) << out;
-        std::ifstream in(dump);
-        return nlohmann::json::parse(in);
-    }
+    nlohmann::json play(const std::string& script) { return playHeadless(script, dir / "data"); }
 
     std::filesystem::path dir;
 };
