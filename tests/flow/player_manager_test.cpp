@@ -98,8 +98,8 @@ TEST_F(PlayerManagerTest, TheOverlaysGatherUnderTheBarsParentAndStartHidden) {
         ASSERT_NE(n, nullptr) << name << " moved under the bars' parent";
         EXPECT_FALSE(n->activeSelf()) << name;
     }
-    EXPECT_EQ(root.find("Skip")->worldPosition(), Vec2(10, 20)) << "keeping its place";
-    EXPECT_EQ(root.find("Loading")->worldPosition(), Vec2(860, -440));
+    EXPECT_EQ(root.find("Skip")->worldPosition(), (Vec2{10, 20})) << "keeping its place";
+    EXPECT_EQ(root.find("Loading")->worldPosition(), (Vec2{860, -440}));
     SceneNode* picture = root.find("Dialogue/Picture");
     ASSERT_NE(picture, nullptr) << "the picture sits beside the dialogue box";
     EXPECT_FALSE(picture->get<Image>()->enabled);
@@ -196,7 +196,7 @@ TEST_F(PlayerManagerTest, ThePictureAndThePromptHideAtAPressThatBeginsWhileTheyS
     player->ShowTapNow();
     EXPECT_TRUE(player->IsInvestigating());
     EXPECT_TRUE(picture->enabled);
-    EXPECT_EQ(player->uiImage->node().size, Vec2(900, 700)) << "the sprite's native size";
+    EXPECT_EQ(player->uiImage->node().size, (Vec2{900, 700})) << "the sprite's native size";
     step(5);
     EXPECT_TRUE(player->IsInvestigating()) << "a hold from before does not hide them";
     EXPECT_TRUE(tapNow.activeSelf());

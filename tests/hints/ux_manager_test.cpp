@@ -113,7 +113,7 @@ TEST_F(UXManagerTest, AKindShownAgainMovesItsOneIndicatorAndPlaysItsTriggerAgain
     EXPECT_LT(anim("Star").normalizedTime(), 0.5f) << "the star plays from its start again";
     node("Canvas/B").localPosition = {0, 0};
     step();
-    EXPECT_EQ(star.worldPosition(), Vec2(-400, -100)) << "a placed indicator stays put";
+    EXPECT_EQ(star.worldPosition(), (Vec2{-400, -100})) << "a placed indicator stays put";
     EXPECT_EQ(UXManager::CurrentUX(), Type::star);
     EXPECT_FALSE(UXManager::CheckWaitToDisable());
 }
@@ -122,10 +122,10 @@ TEST_F(UXManagerTest, APinnedIndicatorBecomesAChildAtTheNodesOriginAndFollowsIt)
     UXManager::ShowUX(&node("Canvas/A"), Type::thoughtCloud, true);
     SceneNode& cloud = indicator("Cloud");
     EXPECT_EQ(cloud.parent(), &node("Canvas/A"));
-    EXPECT_EQ(cloud.localPosition, Vec2(0, 0));
-    EXPECT_EQ(cloud.localScale, Vec2(1, 1));
+    EXPECT_EQ(cloud.localPosition, (Vec2{0, 0}));
+    EXPECT_EQ(cloud.localScale, (Vec2{1, 1}));
     node("Canvas/A").localPosition = {-50, 60};
-    EXPECT_EQ(cloud.worldPosition(), Vec2(-50, 60));
+    EXPECT_EQ(cloud.worldPosition(), (Vec2{-50, 60}));
     UXManager::StopUX(Type::thoughtCloud);
     EXPECT_FALSE(cloud.activeSelf());
     EXPECT_EQ(UXManager::CurrentUX(), Type::None);
