@@ -1,5 +1,5 @@
 // libFuzzer target for the content loader: any text comes back as a staged scene or a message,
-// never a crash. Inputs it found are kept as cases in tests/content/scene_loader_test.cpp.
+// never a crash. An input it finds failing becomes a case in tests/content/scene_loader_test.cpp.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
