@@ -8,6 +8,10 @@ namespace dv {
 
 namespace {
 
+// Bounds that keep frame arithmetic far from overflow, whatever the frame time.
+constexpr double maxWaitSeconds = 86'400;
+constexpr long maxWaitFrames = 10'000'000;
+
 bool number(const std::string& s, double& out) {
     auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
     return ec == std::errc() && end == s.data() + s.size() && std::isfinite(out);
@@ -52,12 +56,13 @@ std::optional<std::vector<ScriptEvent>> parseScript(const std::string& text,
         const std::string& cmd = w[0];
         if (cmd == "wait") {
             e.kind = ScriptEvent::Kind::Wait;
-            if (w.size() != 2 || !number(w[1], e.seconds) || e.seconds < 0)
-                return fail("\"wait\" takes seconds, e.g. \"wait 1.5\"");
+            if (w.size() != 2 || !number(w[1], e.seconds) || e.seconds < 0 ||
+                e.seconds > maxWaitSeconds)
+                return fail("\"wait\" takes seconds up to a day, e.g. \"wait 1.5\"");
         } else if (cmd == "frames") {
             e.kind = ScriptEvent::Kind::WaitFrames;
-            if (w.size() != 2 || !whole(w[1], e.frames) || e.frames < 0)
-                return fail("\"frames\" takes a whole number, e.g. \"frames 10\"");
+            if (w.size() != 2 || !whole(w[1], e.frames) || e.frames < 0 || e.frames > maxWaitFrames)
+                return fail("\"frames\" takes a whole number up to 10000000, e.g. \"frames 10\"");
         } else if (cmd == "down" || cmd == "move" || cmd == "up") {
             e.kind = cmd == "down"   ? ScriptEvent::Kind::Down
                      : cmd == "move" ? ScriptEvent::Kind::Move
