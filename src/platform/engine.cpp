@@ -206,6 +206,8 @@ void Engine::replaceScenes(std::unique_ptr<Scene> scene) {
         destroyedNodes_.push_back(root);
     }
     active_->roots.clear();
+    // The destroyed nodes still point at their scene until the end of the frame.
+    retiredScenes_.push_back(std::move(active_));
     needsSweep_ = true;
     pointer_ = {};
     makeLive(std::move(scene));
@@ -439,6 +441,7 @@ void Engine::sweepDestroyed() {
             prune(*root);
     }
     destroyedNodes_.clear();
+    retiredScenes_.clear();
 }
 
 // ---- Timed routines and delayed calls ----------------------------------------------------------

@@ -231,6 +231,7 @@ private:
     std::vector<TriggerArea*> triggers_;
     std::vector<Camera*> cameras_;
     std::vector<std::shared_ptr<SceneNode>> destroyedNodes_;
+    std::vector<std::unique_ptr<Scene>> retiredScenes_;
     bool needsSweep_ = false;
 
     std::vector<RunningRoutine> routines_;
