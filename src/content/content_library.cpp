@@ -111,8 +111,9 @@ FontRef ContentLibrary::font(const std::string& name, std::string& error) {
     if (!fontsRead_) {
         fontsRead_ = true;
         const auto path = root_ / "fonts.json";
-        std::ifstream in(path);
-        const auto j = in ? nlohmann::json::parse(in, nullptr, false) : nlohmann::json();
+        std::string problem;
+        const auto text = readTextFile(path, problem);
+        const auto j = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
         if (!j.is_object()) {
             fontsError_ = path.string() + " is missing or not a JSON object";
         } else {

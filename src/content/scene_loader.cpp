@@ -1,10 +1,8 @@
 #include "content/scene_loader.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "content/event_bindings.h"
 #include "platform/component_type.h"
+#include "platform/data_folder.h"
 #include "platform/graphic.h"
 
 namespace dv {
@@ -201,13 +199,13 @@ const json* Build::include(const std::string& name) {
         error(problem);
         return nullptr;
     }
-    std::ifstream in(path);
-    if (!in) {
-        error("cannot open the included file " + path.string());
+    const auto text = readTextFile(path, problem);
+    if (!text) {
+        error("cannot open the included file: " + problem);
         return nullptr;
     }
     try {
-        owned_.push_back(std::make_unique<json>(json::parse(in)));
+        owned_.push_back(std::make_unique<json>(json::parse(*text)));
     } catch (const json::exception& e) {
         error(path.string() + ": " + e.what());
         return nullptr;
@@ -406,12 +404,11 @@ std::string SceneLoader::buildFromText(const std::string& text, const std::strin
 
 std::string SceneLoader::build(const std::string& name, Engine& engine, Scene& staging) {
     const auto path = library_.root() / "scenes" / (name + ".json");
-    std::ifstream in(path);
-    if (!in)
+    std::string problem;
+    const auto text = readTextFile(path, problem);
+    if (!text)
         return path.string() + ": cannot open the scene \"" + name + "\"";
-    std::stringstream text;
-    text << in.rdbuf();
-    return buildFromText(text.str(), path.string(), engine, staging);
+    return buildFromText(*text, path.string(), engine, staging);
 }
 
 }  // namespace dv

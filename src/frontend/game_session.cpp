@@ -1,8 +1,6 @@
 #include "frontend/game_session.h"
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "flow/program_statics.h"
 #include "progress/player_data_json.h"
@@ -27,14 +25,13 @@ GameSession::GameSession(const Options& options, bool deterministic) : options_(
         return;
     }
     if (!options.scriptFile.empty()) {
-        std::ifstream in(options.scriptFile);
-        if (!in) {
+        std::string problem;
+        const auto text = readTextFile(options.scriptFile, problem);
+        if (!text) {
             error_ = "cannot open the script " + options.scriptFile;
             return;
         }
-        std::stringstream text;
-        text << in.rdbuf();
-        auto events = parseScript(text.str(), options.scriptFile, error_);
+        auto events = parseScript(*text, options.scriptFile, error_);
         if (!events)
             return;
         script_ = ScriptPlayer(std::move(*events));

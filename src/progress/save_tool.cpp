@@ -35,16 +35,15 @@ std::optional<PlayerData> readSave(const std::string& file, std::string& error) 
 }
 
 std::optional<PlayerData> readJson(const std::string& file, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    std::string problem;
+    const auto text = readTextFile(file, problem);
+    if (!text) {
         error = "cannot open " + file;
         return std::nullopt;
     }
-    std::stringstream text;
-    text << in.rdbuf();
     nlohmann::json json;
     try {
-        json = nlohmann::json::parse(text.str());
+        json = nlohmann::json::parse(*text);
     } catch (const nlohmann::json::parse_error& e) {
         error = file + ": not JSON: " + e.what();
         return std::nullopt;

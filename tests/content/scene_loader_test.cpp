@@ -183,8 +183,14 @@ TEST_F(SceneLoaderTest, EachFaultIsReportedWithItsFileNodeAndField) {
              "/controllers/missing.json: No such file or directory"},
         {R"("children": {})", "T.json: node Root: \"children\" must be a list"},
         {R"("children": [{"include": "scenes/missing.json"}])",
-         "T.json: under node Root: cannot open the included file " + dataDir +
-             "/scenes/missing.json"},
+         "T.json: under node Root: cannot open the included file: cannot open " + dataDir +
+             "/scenes/missing.json: No such file or directory"},
+        // Found by the fuzzer: a folder read as a file threw out of the stream library.
+        {R"("children": [{"include": "scenes/"}])",
+         "T.json: under node Root: cannot open the included file: cannot read " + dataDir +
+             "/scenes/: not a file"},
+        {probe(R"("sprite": "sprites/")"),
+         at + "sprite: cannot read " + dataDir + "/sprites/: not a file"},
         {R"("children": [{"include": "../part.json"}])",
          "T.json: under node Root: \"../part.json\" is not a file name inside the content folder"},
         {R"("children": [{"include": "scenes/part.json", "name": "X"}])",
