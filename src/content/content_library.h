@@ -22,14 +22,15 @@ public:
     SpriteRef sprite(const std::string& name, std::string& error);
     AudioClipRef clip(const std::string& name, std::string& error);
     FontRef font(const std::string& name, std::string& error);
-    std::shared_ptr<const AnimationControllerData> controller(const std::string& name, std::string& error);
+    std::shared_ptr<const AnimationControllerData> controller(const std::string& name,
+                                                              std::string& error);
 
     /// The path of a file named relative to the content folder; empty (with `error`) for a name
     /// that is absolute or climbs out of it.
-    [[nodiscard]] std::filesystem::path resolvePath(const std::string& name, std::string& error) const;
+    [[nodiscard]] std::filesystem::path resolvePath(const std::string& name,
+                                                    std::string& error) const;
 
 private:
-
     std::filesystem::path root_;
     std::map<std::string, SpriteRef> sprites_;
     std::map<std::string, AudioClipRef> clips_;

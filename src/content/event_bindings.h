@@ -23,7 +23,8 @@ public:
 
 private:
     static void run(const std::vector<Call>& calls) {
-        for (const auto& c : calls) c();
+        for (const auto& c : calls)
+            c();
     }
 };
 

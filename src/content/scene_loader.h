@@ -17,7 +17,8 @@ public:
 
     std::string build(const std::string& name, Engine& engine, Scene& staging) override;
     /// Builds from JSON text (for tests); `file` names it in messages.
-    std::string buildFromText(const std::string& text, const std::string& file, Engine& engine, Scene& staging);
+    std::string buildFromText(const std::string& text, const std::string& file, Engine& engine,
+                              Scene& staging);
 
     [[nodiscard]] ContentLibrary& library() { return library_; }
 

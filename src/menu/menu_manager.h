@@ -13,7 +13,9 @@ namespace dv {
 class MenuManager : public Component {
 public:
     static constexpr const char* typeName = "MenuManager";
-    static void describe(TypeBuilder<MenuManager>& t) { t.field("inGameMenu", &MenuManager::inGameMenu); }
+    static void describe(TypeBuilder<MenuManager>& t) {
+        t.field("inGameMenu", &MenuManager::inGameMenu);
+    }
 
     Ref<SceneNode> inGameMenu;
 

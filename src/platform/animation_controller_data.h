@@ -54,7 +54,7 @@ struct AnimTransition {
     int to = 0;
     std::vector<AnimCondition> conditions;
     std::optional<float> exitTime;  // normalised time of the source state
-    float duration = 0;              // seconds
+    float duration = 0;             // seconds
 };
 
 /// An animation state machine as the content describes it; shared by all nodes that use it.

@@ -26,7 +26,9 @@ Affine2 Camera::worldToScreenTransform() const {
     return {scale, 0, 0, scale, canvas.x / 2 - centre.x * scale, canvas.y / 2 - centre.y * scale};
 }
 
-Vec2 Camera::worldToScreen(Vec2 world) const { return worldToScreenTransform().apply(world); }
+Vec2 Camera::worldToScreen(Vec2 world) const {
+    return worldToScreenTransform().apply(world);
+}
 
 Vec2 Camera::screenToWorld(Vec2 screen) const {
     return worldToScreenTransform().inverse().apply(screen);

@@ -29,13 +29,15 @@ std::int64_t daysFromCivil(int y, int m, int d) {
     y -= m <= 2 ? 1 : 0;
     const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
     const auto yoe = static_cast<unsigned>(y - era * 400);
-    const unsigned doy = (153 * static_cast<unsigned>(m > 2 ? m - 3 : m + 9) + 2) / 5 +
-                         static_cast<unsigned>(d) - 1;
+    const unsigned doy =
+        (153 * static_cast<unsigned>(m > 2 ? m - 3 : m + 9) + 2) / 5 + static_cast<unsigned>(d) - 1;
     const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
     return era * 146097 + static_cast<std::int64_t>(doe) - 719468;
 }
 
-std::int64_t floorDiv(std::int64_t a, std::int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
+std::int64_t floorDiv(std::int64_t a, std::int64_t b) {
+    return a / b - ((a % b != 0) && ((a < 0) != (b < 0)));
+}
 
 }  // namespace
 
@@ -43,24 +45,35 @@ TimeSpan TimeSpan::fromSeconds(double seconds) {
     return {static_cast<std::int64_t>(std::llround(seconds * ticksPerSecond))};
 }
 
-TimeSpan operator+(TimeSpan a, TimeSpan b) { return {a.ticks + b.ticks}; }
-TimeSpan operator-(TimeSpan a, TimeSpan b) { return {a.ticks - b.ticks}; }
+TimeSpan operator+(TimeSpan a, TimeSpan b) {
+    return {a.ticks + b.ticks};
+}
+TimeSpan operator-(TimeSpan a, TimeSpan b) {
+    return {a.ticks - b.ticks};
+}
 
 std::string TimeSpan::toString() const {
     // Work in unsigned so that the most negative span has a magnitude too.
     const bool negative = ticks < 0;
-    const std::uint64_t t = negative ? 0 - static_cast<std::uint64_t>(ticks) : static_cast<std::uint64_t>(ticks);
+    const std::uint64_t t =
+        negative ? 0 - static_cast<std::uint64_t>(ticks) : static_cast<std::uint64_t>(ticks);
     const std::uint64_t days = t / ticksPerDay;
     const std::uint64_t rem = t % ticksPerDay;
-    const auto hours = static_cast<unsigned>(rem / (3600 * static_cast<std::uint64_t>(ticksPerSecond)));
-    const auto minutes = static_cast<unsigned>(rem / (60 * static_cast<std::uint64_t>(ticksPerSecond)) % 60);
+    const auto hours =
+        static_cast<unsigned>(rem / (3600 * static_cast<std::uint64_t>(ticksPerSecond)));
+    const auto minutes =
+        static_cast<unsigned>(rem / (60 * static_cast<std::uint64_t>(ticksPerSecond)) % 60);
     const auto secs = static_cast<unsigned>(rem / ticksPerSecond % 60);
     const auto fraction = static_cast<unsigned>(rem % ticksPerSecond);
     char buffer[64];
     int n = std::snprintf(buffer, sizeof buffer, "%s", negative ? "-" : "");
-    if (days > 0) n += std::snprintf(buffer + n, sizeof buffer - static_cast<std::size_t>(n), "%llu.", static_cast<unsigned long long>(days));
-    n += std::snprintf(buffer + n, sizeof buffer - static_cast<std::size_t>(n), "%02u:%02u:%02u", hours, minutes, secs);
-    if (fraction > 0) std::snprintf(buffer + n, sizeof buffer - static_cast<std::size_t>(n), ".%07u", fraction);
+    if (days > 0)
+        n += std::snprintf(buffer + n, sizeof buffer - static_cast<std::size_t>(n), "%llu.",
+                           static_cast<unsigned long long>(days));
+    n += std::snprintf(buffer + n, sizeof buffer - static_cast<std::size_t>(n), "%02u:%02u:%02u",
+                       hours, minutes, secs);
+    if (fraction > 0)
+        std::snprintf(buffer + n, sizeof buffer - static_cast<std::size_t>(n), ".%07u", fraction);
     return buffer;
 }
 
@@ -88,13 +101,27 @@ Civil civil(std::int64_t ticks) {
 }
 }  // namespace
 
-int DateTime::year() const { return civil(ticks).year; }
-int DateTime::month() const { return civil(ticks).month; }
-int DateTime::day() const { return civil(ticks).day; }
-int DateTime::hour() const { return civil(ticks).hour; }
-int DateTime::minute() const { return civil(ticks).minute; }
-int DateTime::second() const { return civil(ticks).second; }
-int DateTime::millisecond() const { return civil(ticks).millisecond; }
+int DateTime::year() const {
+    return civil(ticks).year;
+}
+int DateTime::month() const {
+    return civil(ticks).month;
+}
+int DateTime::day() const {
+    return civil(ticks).day;
+}
+int DateTime::hour() const {
+    return civil(ticks).hour;
+}
+int DateTime::minute() const {
+    return civil(ticks).minute;
+}
+int DateTime::second() const {
+    return civil(ticks).second;
+}
+int DateTime::millisecond() const {
+    return civil(ticks).millisecond;
+}
 
 std::string DateTime::toString() const {
     const Civil c = civil(ticks);
@@ -112,14 +139,17 @@ std::int64_t systemUtcTicks() {
 }
 }  // namespace
 
-DateTime SystemClock::nowUtc() const { return {systemUtcTicks(), true}; }
+DateTime SystemClock::nowUtc() const {
+    return {systemUtcTicks(), true};
+}
 
 DateTime SystemClock::nowLocal() const {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
-    return {systemUtcTicks() + static_cast<std::int64_t>(local.tm_gmtoff) * TimeSpan::ticksPerSecond,
-            false};
+    return {
+        systemUtcTicks() + static_cast<std::int64_t>(local.tm_gmtoff) * TimeSpan::ticksPerSecond,
+        false};
 }
 
 }  // namespace dv

@@ -14,7 +14,9 @@ struct TimeSpan {
     std::int64_t ticks = 0;
 
     [[nodiscard]] static TimeSpan fromSeconds(double seconds);
-    [[nodiscard]] double totalSeconds() const { return static_cast<double>(ticks) / ticksPerSecond; }
+    [[nodiscard]] double totalSeconds() const {
+        return static_cast<double>(ticks) / ticksPerSecond;
+    }
     /// "[-][d.]hh:mm:ss[.fffffff]", the usual text form of a duration.
     [[nodiscard]] std::string toString() const;
 

@@ -5,17 +5,25 @@
 
 namespace dv {
 
-Engine& Component::engine() const { return node_->engine(); }
+Engine& Component::engine() const {
+    return node_->engine();
+}
 
-bool Component::isActiveAndEnabled() const { return enabled && node_ && node_->activeInHierarchy(); }
+bool Component::isActiveAndEnabled() const {
+    return enabled && node_ && node_->activeInHierarchy();
+}
 
 RoutineHandle Component::startRoutine(Routine routine) {
     return engine().startRoutine(*this, std::move(routine));
 }
 
-void Component::stopRoutine(RoutineHandle handle) { engine().stopRoutine(handle); }
+void Component::stopRoutine(RoutineHandle handle) {
+    engine().stopRoutine(handle);
+}
 
-void Component::stopAllRoutines() { engine().stopRoutinesOf(*this); }
+void Component::stopAllRoutines() {
+    engine().stopRoutinesOf(*this);
+}
 
 void Component::invokeLater(const std::string& entry, float seconds) {
     engine().invokeLater(*this, entry, seconds);

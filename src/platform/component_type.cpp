@@ -19,7 +19,8 @@ const ComponentType* ComponentRegistry::find(std::type_index type) const {
 
 std::vector<std::string> ComponentRegistry::names() const {
     std::vector<std::string> out;
-    for (const auto& [name, type] : byName_) out.push_back(name);
+    for (const auto& [name, type] : byName_)
+        out.push_back(name);
     return out;
 }
 

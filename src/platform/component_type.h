@@ -18,7 +18,7 @@ namespace dv {
 struct EntryPoint {
     bool takesArgument = false;
     std::function<std::optional<std::function<void(Component&)>>(const nlohmann::json& arg,
-                                                                  FieldResolver& r)>
+                                                                 FieldResolver& r)>
         bind;
 };
 
@@ -43,8 +43,7 @@ public:
     explicit TypeBuilder(ComponentType& type) : type_(type) {}
 
     template <class M, class T>
-        requires std::is_base_of_v<M, C>
-    TypeBuilder& field(std::string name, T M::*member) {
+    requires std::is_base_of_v<M, C> TypeBuilder& field(std::string name, T M::*member) {
         type_.fields.fields.push_back(
             {std::move(name), [member](Component& c, const nlohmann::json& j, FieldResolver& r) {
                  return FieldCodec<T>::decode(j, r, static_cast<M&>(static_cast<C&>(c)).*member);
@@ -59,8 +58,7 @@ public:
     }
 
     template <class M>
-        requires std::is_base_of_v<M, C>
-    TypeBuilder& entry(std::string name, void (M::*fn)()) {
+    requires std::is_base_of_v<M, C> TypeBuilder& entry(std::string name, void (M::*fn)()) {
         type_.entries[std::move(name)] = {
             false, [fn](const nlohmann::json&, FieldResolver&) {
                 return std::optional<std::function<void(Component&)>>(
@@ -70,16 +68,16 @@ public:
     }
 
     template <class M, class A>
-        requires std::is_base_of_v<M, C>
-    TypeBuilder& entry(std::string name, void (M::*fn)(A)) {
+    requires std::is_base_of_v<M, C> TypeBuilder& entry(std::string name, void (M::*fn)(A)) {
         using Arg = std::remove_cvref_t<A>;
         type_.entries[std::move(name)] = {
             true, [fn](const nlohmann::json& j, FieldResolver& r) {
                 Arg value{};
                 if (!FieldCodec<Arg>::decode(j, r, value))
                     return std::optional<std::function<void(Component&)>>();
-                return std::optional<std::function<void(Component&)>>(
-                    [fn, value](Component& c) { (static_cast<M&>(static_cast<C&>(c)).*fn)(value); });
+                return std::optional<std::function<void(Component&)>>([fn, value](Component& c) {
+                    (static_cast<M&>(static_cast<C&>(c)).*fn)(value);
+                });
             }};
         return *this;
     }
@@ -114,7 +112,8 @@ private:
     std::map<std::type_index, const ComponentType*> byType_;
 };
 
-#define DV_REGISTER_COMPONENT(C) \
-    [[maybe_unused]] static const bool dvRegistered##C = ::dv::ComponentRegistry::instance().add<C>()
+#define DV_REGISTER_COMPONENT(C)                         \
+    [[maybe_unused]] static const bool dvRegistered##C = \
+        ::dv::ComponentRegistry::instance().add<C>()
 
 }  // namespace dv

@@ -9,15 +9,19 @@ namespace dv {
 
 const char* logLevelName(LogLevel level) {
     switch (level) {
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
     }
     return "?";
 }
 
 void DebugLog::write(LogLevel level, const std::string& text) {
-    for (const auto& [id, sink] : sinks_) sink(level, text);
+    for (const auto& [id, sink] : sinks_)
+        sink(level, text);
 }
 
 int DebugLog::addSink(Sink sink) {
@@ -39,20 +43,29 @@ void writeCurrent(LogLevel level, const std::string& text) {
 }
 }  // namespace
 
-void logInfo(const std::string& text) { writeCurrent(LogLevel::Info, text); }
-void logWarning(const std::string& text) { writeCurrent(LogLevel::Warning, text); }
-void logError(const std::string& text) { writeCurrent(LogLevel::Error, text); }
+void logInfo(const std::string& text) {
+    writeCurrent(LogLevel::Info, text);
+}
+void logWarning(const std::string& text) {
+    writeCurrent(LogLevel::Warning, text);
+}
+void logError(const std::string& text) {
+    writeCurrent(LogLevel::Error, text);
+}
 
 LogCapture::LogCapture(DebugLog& log)
     : log_(log), id_(log.addSink([this](LogLevel l, const std::string& t) {
           lines_.push_back({l, t});
       })) {}
 
-LogCapture::~LogCapture() { log_.removeSink(id_); }
+LogCapture::~LogCapture() {
+    log_.removeSink(id_);
+}
 
 std::vector<std::string> LogCapture::texts() const {
     std::vector<std::string> out;
-    for (const auto& l : lines_) out.push_back(l.text);
+    for (const auto& l : lines_)
+        out.push_back(l.text);
     return out;
 }
 

@@ -131,8 +131,10 @@ public:
     template <class T>
     [[nodiscard]] T* findComponent() const {
         for (Component* c : components_) {
-            if (c->isDestroyed() || !c->isActiveAndEnabled()) continue;
-            if (auto* t = dynamic_cast<T*>(c)) return t;
+            if (c->isDestroyed() || !c->isActiveAndEnabled())
+                continue;
+            if (auto* t = dynamic_cast<T*>(c))
+                return t;
         }
         return nullptr;
     }

@@ -34,7 +34,8 @@ public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* target) {
-        if (target) ptr_ = std::static_pointer_cast<T>(target->shared_from_this());
+        if (target)
+            ptr_ = std::static_pointer_cast<T>(target->shared_from_this());
     }
     template <class U>
     Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.get())) {}

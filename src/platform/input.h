@@ -27,8 +27,12 @@ public:
     [[nodiscard]] Vec2 pointerPosition() const { return pointer_; }
     /// Button 0 is one finger (or the left mouse button), button 1 a two-finger hold.
     [[nodiscard]] bool held(int button) const { return valid(button) && buttons_[button].held; }
-    [[nodiscard]] bool pressed(int button) const { return valid(button) && buttons_[button].pressed; }
-    [[nodiscard]] bool released(int button) const { return valid(button) && buttons_[button].released; }
+    [[nodiscard]] bool pressed(int button) const {
+        return valid(button) && buttons_[button].pressed;
+    }
+    [[nodiscard]] bool released(int button) const {
+        return valid(button) && buttons_[button].released;
+    }
     [[nodiscard]] const std::vector<Touch>& touches() const { return touches_; }
     [[nodiscard]] bool keyPressed(Key key) const { return keys_.contains(key); }
 

@@ -20,7 +20,8 @@ public:
             std::lock_guard lock(mutex_);
             calls.swap(calls_);
         }
-        for (auto& c : calls) c();
+        for (auto& c : calls)
+            c();
     }
     [[nodiscard]] bool empty() const {
         std::lock_guard lock(mutex_);

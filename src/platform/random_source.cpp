@@ -11,7 +11,8 @@ void RandomSource::setSeed(std::int32_t seed) {
         x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
         word = static_cast<std::uint32_t>(x ^ (x >> 31));
     }
-    if ((s_[0] | s_[1] | s_[2] | s_[3]) == 0) s_[0] = 1;
+    if ((s_[0] | s_[1] | s_[2] | s_[3]) == 0)
+        s_[0] = 1;
 }
 
 std::uint32_t RandomSource::next() {
@@ -23,12 +24,17 @@ std::uint32_t RandomSource::next() {
     return s_[3];
 }
 
-float RandomSource::value() { return static_cast<float>(next() & 0x7FFFFF) / 8388607.0f; }
+float RandomSource::value() {
+    return static_cast<float>(next() & 0x7FFFFF) / 8388607.0f;
+}
 
-float RandomSource::range(float min, float max) { return min + (max - min) * value(); }
+float RandomSource::range(float min, float max) {
+    return min + (max - min) * value();
+}
 
 int RandomSource::range(int min, int max) {
-    if (max <= min) return min;
+    if (max <= min)
+        return min;
     const auto span = static_cast<std::uint32_t>(static_cast<std::int64_t>(max) - min);
     return static_cast<int>(min + static_cast<std::int64_t>(next() % span));
 }

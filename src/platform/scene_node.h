@@ -57,7 +57,9 @@ public:
     void setWorldPosition(Vec2 world);
     [[nodiscard]] Vec2 worldScale() const;
     /// The rect in local coordinates: origin minus pivot × size.
-    [[nodiscard]] Rect localRect() const { return {Vec2{-pivot.x * size.x, -pivot.y * size.y}, size}; }
+    [[nodiscard]] Rect localRect() const {
+        return {Vec2{-pivot.x * size.x, -pivot.y * size.y}, size};
+    }
 
     template <class T>
     T* add() {
@@ -72,8 +74,10 @@ public:
     template <class T>
     [[nodiscard]] T* get() const {
         for (const auto& c : components_) {
-            if (c->isDestroyed()) continue;
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (c->isDestroyed())
+                continue;
+            if (auto* t = dynamic_cast<T*>(c.get()))
+                return t;
         }
         return nullptr;
     }
@@ -81,7 +85,8 @@ public:
     [[nodiscard]] std::vector<T*> getAll() const {
         std::vector<T*> out;
         for (const auto& c : components_) {
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->isDestroyed()) out.push_back(t);
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->isDestroyed())
+                out.push_back(t);
         }
         return out;
     }

@@ -13,7 +13,7 @@ namespace dv::test {
 namespace {
 
 class InteractionGuardTest : public EngineTest {
-  protected:
+protected:
     // The guard reads the flags through their owners; a scene with the owners sets them up.
     void SetUp() override {
         SceneNode* n = engine.createNode("Owners");

@@ -17,7 +17,7 @@ constexpr const char* bootScene = R"({"nodes": [
 constexpr const char* mainScene = R"({"nodes": [{"name": "MainRoot"}]})";
 
 class StartSceneTest : public EngineTest {
-  protected:
+protected:
     void boot(int loadFrames) {
         engine.setLoadFrames(loadFrames);
         defineScene("Compile", mainScene);

@@ -5,10 +5,10 @@
 #include <cmath>
 
 #include "frontend/window/letterbox.h"
-#include "platform/rich_text_layout.h"
 #include "platform/canvas.h"
 #include "platform/engine.h"
 #include "platform/graphic.h"
+#include "platform/rich_text_layout.h"
 #include "platform/ui_geometry.h"
 
 namespace dv {

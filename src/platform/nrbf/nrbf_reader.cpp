@@ -165,7 +165,7 @@ bool valid_utf8(std::string_view text) {
 }
 
 class Cursor {
-  public:
+public:
     explicit Cursor(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
 
     [[nodiscard]] std::size_t offset() const { return pos_; }
@@ -226,13 +226,13 @@ class Cursor {
         return out;
     }
 
-  private:
+private:
     std::span<const std::uint8_t> bytes_;
     std::size_t pos_ = 0;
 };
 
 class Parser {
-  public:
+public:
     explicit Parser(std::span<const std::uint8_t> bytes) : in_(bytes), copy_budget_(bytes.size()) {}
 
     Class run() {
@@ -268,7 +268,7 @@ class Parser {
         }
     }
 
-  private:
+private:
     struct Object {
         std::size_t offset;
         std::optional<Value> value;  // empty for the class object itself

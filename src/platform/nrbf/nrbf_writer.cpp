@@ -15,7 +15,7 @@ using format::Primitive;
 using format::Record;
 
 class Out {
-  public:
+public:
     explicit Out(std::vector<std::uint8_t>& bytes) : bytes_(bytes) {}
 
     void u8(std::uint8_t v) { bytes_.push_back(v); }
@@ -34,7 +34,7 @@ class Out {
         bytes_.insert(bytes_.end(), text.begin(), text.end());
     }
 
-  private:
+private:
     void u64le(std::uint64_t v, int count) {
         for (int i = 0; i < count; ++i) {
             u8(static_cast<std::uint8_t>(v >> (8 * i)));
@@ -125,7 +125,7 @@ void class_record(Out& out, const Class& object) {
 // id; a string seen before reuses its id, but unless it is the very value looked up last, the
 // formatter still burns one id on the lookup. Matching that keeps our bytes equal to its bytes.
 class MemberIds {
-  public:
+public:
     struct Id {
         std::int32_t id;
         bool first_time;
@@ -152,7 +152,7 @@ class MemberIds {
         return {next_++, true};
     }
 
-  private:
+private:
     std::int32_t next_ = format::kFirstMemberId;
     const std::string* last_string_ = nullptr;
     std::vector<std::pair<const std::string*, std::int32_t>> strings_;
