@@ -51,6 +51,18 @@ TEST_F(FirstChainPlaythrough, FromTheMainMenuToTheEndOfTheGame) {
     EXPECT_EQ(dump["flags"]["gameScene"], false);
 }
 
+TEST_F(FirstChainPlaythrough, TheLanternsCompletionDialogueGivesItsStampWhileTheCloseUpIsUp) {
+    const auto dump = playHeadless("first_chain_lantern_dialogue.script", dir / "data");
+    const auto& runner = dump["dialogue"];
+    EXPECT_EQ(runner["currentDialogue"], "Canvas/GameScene/LanternPost/Lantern/LanternLit");
+    EXPECT_EQ(runner["hasPuzzleAtEnd"], true);
+    EXPECT_EQ(runner["dialogueCount"], 1) << "at the action slot after the first line";
+    EXPECT_EQ(runner["dialogueAction"], 0) << "still waiting for the close-up to be closed";
+    EXPECT_EQ(stamps(dump), (std::vector<int>{4})) << "the star comes from the dialogue's action";
+    EXPECT_EQ(dump["puzzleChain"]["currentInt"], 0) << "the chain advances only as it ends";
+    EXPECT_EQ(dump["puzzleChain"]["currentPuzzle"], "Lantern");
+}
+
 TEST_F(FirstChainPlaythrough, ASaveMadeMidChainContinuesAtTheNextPuzzleAfterARestart) {
     const auto first = playHeadless("first_chain_halfway.script", dir / "data");
     EXPECT_EQ(first["puzzleChain"]["solved"], nlohmann::json::array({"Lantern", "Signpost"}));
