@@ -19,6 +19,17 @@ const Canvas* canvasOf(const SceneNode& node) {
     return nullptr;
 }
 
+// The outermost canvas above a node: a canvas nested in another only changes the draw order, so
+// its children keep their place in the outer canvas.
+const Canvas* outermostCanvasOf(const SceneNode& node) {
+    const Canvas* found = nullptr;
+    for (const SceneNode* n = &node; n; n = n->parent()) {
+        if (const auto* c = n->get<Canvas>())
+            found = c;
+    }
+    return found;
+}
+
 struct Drawn {
     int layer;
     int sortOrder;
@@ -47,7 +58,7 @@ Affine2 screenTransform(const SceneNode& node) {
     if (canvas && canvas->mode == CanvasMode::Overlay) {
         const Vec2 half = node.engine().canvasSize() * 0.5f;
         const Affine2 inCanvas =
-            canvas->node().worldTransform().inverse().then(node.worldTransform());
+            outermostCanvasOf(node)->node().worldTransform().inverse().then(node.worldTransform());
         return Affine2{1, 0, 0, 1, half.x, half.y}.then(inCanvas);
     }
     const Camera* camera = node.engine().mainCamera();

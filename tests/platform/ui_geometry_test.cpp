@@ -66,6 +66,18 @@ TEST_F(HitTest, OverlayCanvasesLieAboveTheWorldAndSortAmongThemselves) {
     EXPECT_EQ(hitAt(centre), "InLow");
 }
 
+TEST_F(HitTest, ANestedCanvasSortsItsTreeButKeepsItsPlaceInTheOuterOne) {
+    SceneNode* ui = canvas("UI", CanvasMode::Overlay);
+    SceneNode* box = engine.createNode("Box", ui);
+    box->localPosition = {0, -300};
+    auto* nested = box->add<Canvas>();
+    nested->sortOrder = 20;
+    image("Text", box);
+    image("Bar", canvas("Bars", CanvasMode::Overlay, 10), {0, -300});
+    EXPECT_EQ(hitAt(centre + Vec2{0, -300}), "Text") << "drawn above the bars, where it lies";
+    EXPECT_EQ(hitAt(centre), "nothing");
+}
+
 TEST_F(HitTest, WorldImagesAreSeenThroughTheMainCamera) {
     SceneNode* cameraNode = engine.createNode("Camera");
     auto* camera = cameraNode->add<Camera>();
