@@ -304,21 +304,21 @@ template <class O>
 bool decodeFields(const FieldList<O>& list, const nlohmann::json& j, FieldResolver& r, O& o,
                   const std::string& owner) {
     bool ok = true;
-    for (const auto& spec : list.fields) {
-        if (spec.required && (!j.contains(spec.name) || j[spec.name].is_null())) {
-            r.error("field \"" + spec.name + "\" of " + owner + " must be set");
+    for (const auto& field : list.fields) {
+        if (field.required && (!j.contains(field.name) || j[field.name].is_null())) {
+            r.error("field \"" + field.name + "\" of " + owner + " must be set");
             ok = false;
         }
     }
     for (const auto& [key, value] : j.items()) {
-        const FieldSpec<O>* spec = list.find(key);
-        if (!spec) {
+        const FieldSpec<O>* field = list.find(key);
+        if (!field) {
             r.error("unknown field \"" + key + "\" of " + owner);
             ok = false;
             continue;
         }
         r.enter(key);
-        ok = spec->set(o, value, r) && ok;
+        ok = field->set(o, value, r) && ok;
         r.leave();
     }
     return ok;
