@@ -11,21 +11,14 @@
 #include "platform/ui_geometry.h"
 #include "progress/save_fixture.h"
 #include "progress/save_load_manager.h"
+#include "support/game_layout.h"
 
 namespace dv::test {
 namespace {
 
 // The game scene's layout as the content gives it: the camera, the three layers under an overlay
 // canvas, the player manager's bars and loading indicator, and the camera controller.
-const char* const cameraScene = R"({"nodes": [
-  {"name": "Camera", "components": [{"type": "Camera"}]},
-  {"name": "Canvas", "size": [1920, 1080],
-   "components": [{"type": "Canvas", "fields": {"mode": "Overlay"}}],
-   "children": [
-     {"name": "Bg", "size": [5760, 3240]},
-     {"name": "Content", "size": [3840, 2160],
-      "children": [{"name": "Spot", "position": [600, 300], "size": [40, 40]}]},
-     {"name": "Fg", "size": [5760, 3240]}]},
+const std::string cameraScene = std::string(R"({"nodes": [)") + cameraAndLayers + R"(,
   {"name": "Overlay", "size": [1920, 1080],
    "components": [
      {"type": "Canvas", "fields": {"mode": "Overlay", "sortOrder": 10}},

@@ -13,6 +13,7 @@
 #include "platform/audio.h"
 #include "progress/save_load_manager.h"
 #include "puzzles/game_scene_fixture.h"
+#include "support/game_layout.h"
 
 namespace dv::test {
 
@@ -40,15 +41,7 @@ class DialogueTest : public GameSceneTest {
 protected:
     void SetUp() override {
         engine.setAudio(std::make_unique<TypingSounds>(sounds));
-        ASSERT_EQ(loadScene(R"({"nodes": [
-  {"name": "Camera", "components": [{"type": "Camera"}]},
-  {"name": "Canvas", "size": [1920, 1080],
-   "components": [{"type": "Canvas", "fields": {"mode": "Overlay"}}],
-   "children": [
-     {"name": "Bg", "size": [5760, 3240]},
-     {"name": "Content", "size": [3840, 2160],
-      "children": [{"name": "Spot", "position": [600, 300], "size": [40, 40]}]},
-     {"name": "Fg", "size": [5760, 3240]}]},
+        ASSERT_EQ(loadScene(std::string(R"({"nodes": [)") + cameraAndLayers + R"(,
   {"name": "Overlay", "size": [1920, 1080],
    "components": [
      {"type": "Canvas", "fields": {"mode": "Overlay", "sortOrder": 10}},
