@@ -11,7 +11,7 @@ namespace {
 using namespace dv::nrbf;
 
 // The save record's shape, mid-game: eight members, four flag arrays.
-Class player_record() {
+Class playerRecord() {
     std::vector<bool> stamps(20);
     stamps[1] = stamps[4] = true;
     return Class{"PlayerData",
@@ -27,7 +27,7 @@ Class player_record() {
 }
 
 void BM_NrbfWritePlayerRecord(benchmark::State& state) {
-    const Class record = player_record();
+    const Class record = playerRecord();
     for (auto _ : state) {
         benchmark::DoNotOptimize(write(record));
     }
@@ -35,7 +35,7 @@ void BM_NrbfWritePlayerRecord(benchmark::State& state) {
 BENCHMARK(BM_NrbfWritePlayerRecord);
 
 void BM_NrbfReadPlayerRecord(benchmark::State& state) {
-    const std::vector<std::uint8_t> bytes = write(player_record());
+    const std::vector<std::uint8_t> bytes = write(playerRecord());
     for (auto _ : state) {
         benchmark::DoNotOptimize(read(bytes));
     }

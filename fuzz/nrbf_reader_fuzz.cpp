@@ -10,7 +10,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const dv::nrbf::ReadResult r = dv::nrbf::read(std::span(data, size));
-    if (r.value.has_value() == !r.error.empty() || r.error_offset > size) {
+    if (r.value.has_value() == !r.error.empty() || r.errorOffset > size) {
         std::abort();
     }
     // Whatever reads must survive a rewrite; bytes compare doubles bit for bit, NaN included.

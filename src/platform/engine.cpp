@@ -14,10 +14,9 @@ namespace dv {
 namespace {
 Engine* currentEngine = nullptr;
 
-// Unity-like cap: a long frame runs at most this much fixed-step time.
+// A long frame (a stall, a breakpoint) runs at most this much fixed-step time, so the steps it
+// owes do not make the next frames longer still; the time beyond the cap is dropped.
 constexpr double maxFixedTimePerFrame = 1.0 / 3.0;
-// Pixels the pointer must move from its press before a drag starts.
-constexpr float dragThreshold = 10;
 }  // namespace
 
 Engine::Engine()
@@ -35,11 +34,6 @@ Engine::Engine()
 }
 
 Engine::~Engine() {
-    for (auto& r : routines_) {
-        if (r.handle)
-            r.handle.destroy();
-    }
-    routines_.clear();
     if (currentEngine == this)
         currentEngine = nullptr;
 }
@@ -209,7 +203,7 @@ void Engine::replaceScenes(std::unique_ptr<Scene> scene) {
     // The destroyed nodes still point at their scene until the end of the frame.
     retiredScenes_.push_back(std::move(active_));
     needsSweep_ = true;
-    pointer_ = {};
+    pointer_.reset();
     makeLive(std::move(scene));
 }
 
@@ -274,10 +268,10 @@ void Engine::step(float dt) {
     mainThread_.drain();
     runFirstFrameHooks();
     runFixedSteps();
-    dispatchPointer();
+    pointer_.dispatch(*this);
     runFrameHooks();
-    runRoutines();
-    runDelayedCalls();
+    routines_.resumeDue();
+    routines_.callDue();
     advanceAnimations();
     input_.endFrame();
     sweepDestroyed();
@@ -364,47 +358,6 @@ void Engine::updateTriggerContacts() {
     }
 }
 
-void Engine::dispatchPointer() {
-    const Vec2 position = input_.pointerPosition();
-    auto send = [&](SceneNode& node, void (Component::*hook)(const PointerEvent&)) {
-        const PointerEvent event{position, pointer_.pressPosition, position - pointer_.lastPosition,
-                                 0};
-        const auto components = node.components();
-        for (const auto& c : components) {
-            if (!c->isDestroyed() && c->isActiveAndEnabled())
-                ((*c).*hook)(event);
-        }
-    };
-    if (input_.pressed(0)) {
-        Graphic* hit = hitTest(*this, position);
-        pointer_ = {hit ? Ref<SceneNode>(&hit->node()) : Ref<SceneNode>(), position, position,
-                    false};
-        if (pointer_.target)
-            send(*pointer_.target, &Component::onPress);
-    }
-    if (SceneNode* target = pointer_.target.get();
-        target && (input_.held(0) || input_.released(0))) {
-        if (!pointer_.dragging && (position - pointer_.pressPosition).length() >= dragThreshold) {
-            pointer_.dragging = true;
-            send(*target, &Component::onDragStart);
-        }
-        if (pointer_.dragging && !(position == pointer_.lastPosition) && pointer_.target) {
-            send(*target, &Component::onDrag);
-        }
-    }
-    pointer_.lastPosition = position;
-    if (input_.released(0)) {
-        if (SceneNode* target = pointer_.target.get()) {
-            if (pointer_.dragging) {
-                send(*target, &Component::onDragEnd);
-            } else if (Graphic* hit = hitTest(*this, position); hit && &hit->node() == target) {
-                send(*target, &Component::onTap);
-            }
-        }
-        pointer_ = {};
-    }
-}
-
 void Engine::runFrameHooks() {
     for (std::size_t i = 0, n = components_.size(); i < n; ++i) {
         Component* c = components_[i];
@@ -447,104 +400,19 @@ void Engine::sweepDestroyed() {
 // ---- Timed routines and delayed calls ----------------------------------------------------------
 
 RoutineHandle Engine::startRoutine(Component& owner, Routine routine) {
-    if (owner.isDestroyed() || !owner.node().activeInHierarchy()) {
-        logError("Routine not started: node " + owner.node().name + " is inactive");
-        return {};
-    }
-    const std::uint64_t id = nextRoutineId_++;
-    routines_.push_back({id, Ref<Component>(&owner), &owner, routine.release()});
-    resume(routines_.back());
-    return {id};
-}
-
-void Engine::resume(RunningRoutine& r) {
-    // The list may grow while the routine runs, so work through its id, not the reference.
-    const std::uint64_t id = r.id;
-    Routine::Handle handle = r.handle;
-    r.running = true;
-    handle.resume();
-    auto it = std::find_if(routines_.begin(), routines_.end(),
-                           [id](const auto& e) { return e.id == id; });
-    it->running = false;
-    afterSuspend(*it);
-}
-
-void Engine::afterSuspend(RunningRoutine& r) {
-    if (r.stopped || r.handle.done()) {
-        r.handle.destroy();
-        r.handle = {};
-        r.stopped = true;
-        return;
-    }
-    const auto& promise = r.handle.promise();
-    r.waitFrame = frame_;
-    r.waitsForTime = promise.wait == Routine::promise_type::Wait::Seconds;
-    r.wakeTime = time_ + promise.seconds;
+    return routines_.start(owner, std::move(routine));
 }
 
 void Engine::stopRoutine(RoutineHandle handle) {
-    for (auto& r : routines_) {
-        if (r.id != handle.id || r.stopped)
-            continue;
-        r.stopped = true;
-        if (!r.running && r.handle) {
-            r.handle.destroy();
-            r.handle = {};
-        }
-    }
+    routines_.stop(handle);
 }
 
 void Engine::stopRoutinesOf(const Component& owner) {
-    for (auto& r : routines_) {
-        if (r.ownerRaw == &owner && !r.stopped)
-            stopRoutine({r.id});
-    }
-}
-
-void Engine::runRoutines() {
-    const std::size_t n = routines_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        if (routines_[i].stopped || routines_[i].waitFrame >= frame_)
-            continue;
-        if (routines_[i].waitsForTime && time_ < routines_[i].wakeTime)
-            continue;
-        Component* owner = routines_[i].owner.get();
-        if (!owner || !owner->node().activeInHierarchy()) {
-            stopRoutine({routines_[i].id});
-            continue;
-        }
-        resume(routines_[i]);
-    }
-    std::erase_if(routines_, [](const RunningRoutine& r) { return r.stopped && !r.running; });
+    routines_.stopAllOf(owner);
 }
 
 void Engine::invokeLater(Component& owner, const std::string& entry, float seconds) {
-    delayed_.push_back({Ref<Component>(&owner), entry, time_ + seconds, nextDelayedOrder_++});
-}
-
-void Engine::runDelayedCalls() {
-    std::vector<DelayedCall> due;
-    std::erase_if(delayed_, [&](DelayedCall& d) {
-        if (time_ < d.time)
-            return false;
-        due.push_back(std::move(d));
-        return true;
-    });
-    std::stable_sort(due.begin(), due.end(),
-                     [](const auto& a, const auto& b) { return a.time < b.time; });
-    for (auto& d : due) {
-        Component* owner = d.owner.get();
-        if (!owner)
-            continue;
-        const EntryPoint* entry = owner->type().entry(d.entry);
-        if (!entry || entry->takesArgument) {
-            logError("Delayed call " + owner->type().name + "." + d.entry + " could not be made");
-            continue;
-        }
-        NullResolver resolver;
-        if (auto call = entry->bind(nullptr, resolver))
-            (*call)(*owner);
-    }
+    routines_.invokeLater(owner, entry, seconds);
 }
 
 }  // namespace dv

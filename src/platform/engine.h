@@ -15,9 +15,11 @@
 #include "platform/input.h"
 #include "platform/main_thread_queue.h"
 #include "platform/math.h"
+#include "platform/pointer_dispatch.h"
 #include "platform/preference_store.h"
 #include "platform/random_source.h"
 #include "platform/routine.h"
+#include "platform/routine_scheduler.h"
 #include "platform/scene_node.h"
 
 namespace dv {
@@ -157,46 +159,17 @@ public:
 
 private:
     friend class SceneNode;
-    struct RunningRoutine {
-        std::uint64_t id;
-        Ref<Component> owner;
-        const Component* ownerRaw;
-        Routine::Handle handle;
-        long waitFrame = 0;
-        double wakeTime = 0;
-        bool waitsForTime = false;
-        bool running = false;
-        bool stopped = false;
-    };
-    struct DelayedCall {
-        Ref<Component> owner;
-        std::string entry;
-        double time;
-        std::uint64_t order;
-    };
-    struct PointerState {
-        Ref<SceneNode> target;
-        Vec2 pressPosition;
-        Vec2 lastPosition;
-        bool dragging = false;
-    };
-
     void registerComponent(Component* c);
     void createComponentsOf(SceneNode& node);
     void onActivationChanged(const std::vector<SceneNode*>& changed);
     void runCreationHook(Component& c);
-    void resume(RunningRoutine& r);
-    void afterSuspend(RunningRoutine& r);
     void makeLive(std::unique_ptr<Scene> scene);
     void replaceScenes(std::unique_ptr<Scene> scene);
     void applySceneRequests();
     void runFirstFrameHooks();
     void runFixedSteps();
     void updateTriggerContacts();
-    void dispatchPointer();
     void runFrameHooks();
-    void runRoutines();
-    void runDelayedCalls();
     void advanceAnimations();
     void sweepDestroyed();
     void markDestroyed(SceneNode& node);
@@ -236,12 +209,8 @@ private:
     std::vector<std::unique_ptr<Scene>> retiredScenes_;
     bool needsSweep_ = false;
 
-    std::vector<RunningRoutine> routines_;
-    std::uint64_t nextRoutineId_ = 1;
-    std::vector<DelayedCall> delayed_;
-    std::uint64_t nextDelayedOrder_ = 0;
-
-    PointerState pointer_;
+    RoutineScheduler routines_{*this};
+    PointerDispatch pointer_;
     std::set<std::pair<std::int32_t, std::int32_t>> contacts_;
 };
 

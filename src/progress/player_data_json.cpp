@@ -46,9 +46,9 @@ bool readFlags(const json& j, const std::string& field, FlagArray& out, std::str
         error = field + ": expected an array of true and false, found " + kindOf(j);
         return false;
     }
-    if (j.size() > nrbf::kMaxArrayLength) {
+    if (j.size() > nrbf::maxArrayLength) {
         error = field + ": " + std::to_string(j.size()) + " entries, more than a save holds (" +
-                std::to_string(nrbf::kMaxArrayLength) + ")";
+                std::to_string(nrbf::maxArrayLength) + ")";
         return false;
     }
     std::vector<bool> flags;

@@ -11,8 +11,8 @@
 namespace dv::test {
 namespace {
 
-using nrbf::testing::fixture_bytes;
-using nrbf::testing::fixture_values;
+using nrbf::testing::fixtureBytes;
+using nrbf::testing::fixtureValues;
 
 PlayerData decodeOrFail(const std::vector<std::uint8_t>& bytes) {
     std::string error;
@@ -26,22 +26,22 @@ PlayerData decodeOrFail(const std::vector<std::uint8_t>& bytes) {
 class GameLayoutFixture : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(GameLayoutFixture, DecodesToTheGeneratorsValuesAndEncodesToTheSameBytes) {
-    const std::vector<std::uint8_t> bytes = fixture_bytes(GetParam());
+    const std::vector<std::uint8_t> bytes = fixtureBytes(GetParam());
     const PlayerData data = decodeOrFail(bytes);
     const std::vector<std::uint8_t> again = PlayerDataCodec::encode(data);
     EXPECT_EQ(again, bytes);
     const nrbf::ReadResult reread = nrbf::read(again);
     ASSERT_TRUE(reread.value) << reread.error;
-    EXPECT_TRUE(nrbf::testing::identical(*reread.value, fixture_values(GetParam())));
+    EXPECT_TRUE(nrbf::testing::identical(*reread.value, fixtureValues(GetParam())));
 }
 
 INSTANTIATE_TEST_SUITE_P(PlayerDataCodec, GameLayoutFixture,
                          ::testing::Values("fresh", "mid_game", "finished", "extreme_max",
                                            "extreme_min", "negative_time", "odd_lengths"),
-                         nrbf::testing::fixture_name);
+                         nrbf::testing::fixtureName);
 
 TEST(PlayerDataCodec, AFreshRecordIsTheFormattersFreshRecord) {
-    EXPECT_EQ(PlayerDataCodec::encode(PlayerData()), fixture_bytes("fresh"));
+    EXPECT_EQ(PlayerDataCodec::encode(PlayerData()), fixtureBytes("fresh"));
 }
 
 // Other layouts of the class: members are found by name, unknown ones skipped, missing ones
@@ -49,11 +49,11 @@ TEST(PlayerDataCodec, AFreshRecordIsTheFormattersFreshRecord) {
 class OtherLayoutFixture : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(OtherLayoutFixture, ReadsEveryKnownMemberByNameAndDefaultsTheRest) {
-    const PlayerData data = decodeOrFail(fixture_bytes(GetParam()));
+    const PlayerData data = decodeOrFail(fixtureBytes(GetParam()));
     const nrbf::ReadResult ours = nrbf::read(PlayerDataCodec::encode(data));
     ASSERT_TRUE(ours.value);
-    const nrbf::Class written = fixture_values(GetParam());
-    const nrbf::Class fresh = *nrbf::read(fixture_bytes("fresh")).value;
+    const nrbf::Class written = fixtureValues(GetParam());
+    const nrbf::Class fresh = *nrbf::read(fixtureBytes("fresh")).value;
     for (const nrbf::Member& member : ours.value->members) {
         const nrbf::Value* given = written.find(member.name);
         const nrbf::Value* expected = given ? given : fresh.find(member.name);
@@ -64,11 +64,11 @@ TEST_P(OtherLayoutFixture, ReadsEveryKnownMemberByNameAndDefaultsTheRest) {
 
 INSTANTIATE_TEST_SUITE_P(PlayerDataCodec, OtherLayoutFixture,
                          ::testing::Values("reordered", "missing_members", "extra_members"),
-                         nrbf::testing::fixture_name);
+                         nrbf::testing::fixtureName);
 
 TEST(PlayerDataCodec, ArraysKeepTheLengthsTheyWereWrittenWith) {
-    const PlayerData data = decodeOrFail(fixture_bytes("odd_lengths"));
-    const nrbf::Class values = fixture_values("odd_lengths");
+    const PlayerData data = decodeOrFail(fixtureBytes("odd_lengths"));
+    const nrbf::Class values = fixtureValues("odd_lengths");
     EXPECT_EQ(data.collectedStamps.size(),
               values.get<std::vector<bool>>("collectedStamps")->size());
     EXPECT_EQ(data.stampAchievement.size(),
@@ -77,7 +77,7 @@ TEST(PlayerDataCodec, ArraysKeepTheLengthsTheyWereWrittenWith) {
 }
 
 nrbf::Class recordWith(const std::string& member, nrbf::Value value) {
-    nrbf::Class record = *nrbf::read(fixture_bytes("mid_game")).value;
+    nrbf::Class record = *nrbf::read(fixtureBytes("mid_game")).value;
     for (nrbf::Member& m : record.members) {
         if (m.name == member)
             m.value = std::move(value);
@@ -86,9 +86,9 @@ nrbf::Class recordWith(const std::string& member, nrbf::Value value) {
 }
 
 TEST(PlayerDataCodec, RefusesStreamsThatAreNotAPlayerDataWithAReason) {
-    nrbf::Class otherClass = *nrbf::read(fixture_bytes("fresh")).value;
+    nrbf::Class otherClass = *nrbf::read(fixtureBytes("fresh")).value;
     otherClass.name = "Settings";
-    std::vector<std::uint8_t> trailing = fixture_bytes("fresh");
+    std::vector<std::uint8_t> trailing = fixtureBytes("fresh");
     trailing.push_back(0);
     const struct {
         const char* what;
@@ -117,7 +117,7 @@ TEST(PlayerDataCodec, RefusesStreamsThatAreNotAPlayerDataWithAReason) {
 }
 
 TEST(PlayerDataCodec, EveryTruncationOfASaveIsAnErrorNeverARecord) {
-    const std::vector<std::uint8_t> bytes = fixture_bytes("mid_game");
+    const std::vector<std::uint8_t> bytes = fixtureBytes("mid_game");
     for (std::size_t n = 0; n < bytes.size(); ++n) {
         std::string error;
         const auto prefix = std::span(bytes).first(n);

@@ -174,7 +174,7 @@ TEST_F(SaveLoadManagerTest, AnIndexOutsideTheRecordIsLoggedAndTheRecordStillSave
 
 // Whatever cannot be read is kept under another name; play goes on with a fresh record.
 TEST_F(SaveLoadManagerTest, AnUnreadableFileIsMovedAsideWithAWarningAndAFreshRecordHeld) {
-    nrbf::Class other = *nrbf::read(nrbf::testing::fixture_bytes("fresh")).value;
+    nrbf::Class other = *nrbf::read(nrbf::testing::fixtureBytes("fresh")).value;
     other.name = "Settings";
     std::vector<std::uint8_t> truncated = recordBytes(3, 1);
     truncated.resize(truncated.size() / 2);

@@ -31,7 +31,7 @@ protected:
         return path.string();
     }
     static std::string fixture(const std::string& name) {
-        return nrbf::testing::fixture_path(name, ".bin");
+        return nrbf::testing::fixturePath(name, ".bin");
     }
 };
 
@@ -43,7 +43,7 @@ TEST_F(SaveToolTest, DecodeThenEncodeGivesBackTheSameFile) {
         const std::string out = (folder / (name + ".out")).string();
         const Run encoded = run({"encode", json, out});
         ASSERT_EQ(encoded.code, SaveTool::ok) << encoded.err;
-        EXPECT_EQ(bytesOf(out), nrbf::testing::fixture_bytes(name)) << name;
+        EXPECT_EQ(bytesOf(out), nrbf::testing::fixtureBytes(name)) << name;
     }
 }
 
@@ -57,7 +57,7 @@ TEST_F(SaveToolTest, DecodePrintsEveryFieldByName) {
 
 TEST_F(SaveToolTest, CheckAcceptsAReadableSaveAndGivesTheReasonOtherwise) {
     EXPECT_EQ(run({"check", fixture("finished")}).code, SaveTool::ok);
-    std::vector<std::uint8_t> half = nrbf::testing::fixture_bytes("finished");
+    std::vector<std::uint8_t> half = nrbf::testing::fixtureBytes("finished");
     half.resize(half.size() / 2);
     const struct {
         std::string path;

@@ -43,7 +43,7 @@ int runTool(const std::vector<std::string>& args, std::string& output) {
 }
 
 TEST(SaveToolMain, TheBuiltToolChecksDecodesAndExitsWithItsCodes) {
-    const std::string fixture = nrbf::testing::fixture_path("mid_game", ".bin");
+    const std::string fixture = nrbf::testing::fixturePath("mid_game", ".bin");
     std::string output;
     EXPECT_EQ(runTool({"check", fixture}, output), 0) << output;
     output.clear();

@@ -61,8 +61,8 @@ enum class Primitive : std::uint8_t {
 
 // Ids as the .NET formatter hands them out for a single object: the object, then its library,
 // then the member values from 3 on.
-inline constexpr std::int32_t kRootId = 1;
-inline constexpr std::int32_t kLibraryId = 2;
-inline constexpr std::int32_t kFirstMemberId = 3;
+inline constexpr std::int32_t rootId = 1;
+inline constexpr std::int32_t libraryId = 2;
+inline constexpr std::int32_t firstMemberId = 3;
 
 }  // namespace dv::nrbf::format

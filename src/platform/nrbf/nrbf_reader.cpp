@@ -37,8 +37,8 @@ std::string quoted(std::string_view text) {
     return out;
 }
 
-const char* record_label(std::uint8_t code) {
-    static constexpr std::array<const char*, 23> kNames = {
+const char* recordLabel(std::uint8_t code) {
+    static constexpr std::array<const char*, 23> names = {
         "SerializedStreamHeader",
         "ClassWithId",
         "SystemClassWithMembers",
@@ -63,12 +63,12 @@ const char* record_label(std::uint8_t code) {
         "MethodCall",
         "MethodReturn",
     };
-    return code < kNames.size() ? kNames[code] : nullptr;
+    return code < names.size() ? names[code] : nullptr;
 }
 
-std::string record_name(std::uint8_t code) {
+std::string recordName(std::uint8_t code) {
     std::string out = "record type " + std::to_string(code);
-    if (const char* label = record_label(code)) {
+    if (const char* label = recordLabel(code)) {
         out += std::string(" (") + label + ")";
     }
     return out;
@@ -76,55 +76,56 @@ std::string record_name(std::uint8_t code) {
 
 // Index of the Value alternative a member of this type reads into; the order follows Value.
 enum Kind : std::size_t {
-    kBool,
-    kInt32,
-    kInt64,
-    kDouble,
-    kTimeSpan,
-    kString,
-    kBoolArray,
-    kInt32Array,
-    kInt64Array,
-    kDoubleArray,
-    kUnsupported,
+    BoolKind,
+    Int32Kind,
+    Int64Kind,
+    DoubleKind,
+    TimeSpanKind,
+    StringKind,
+    BoolArrayKind,
+    Int32ArrayKind,
+    Int64ArrayKind,
+    DoubleArrayKind,
+    UnsupportedKind,
 };
-static_assert(std::is_same_v<std::variant_alternative_t<kTimeSpan, Value>, TimeSpan>);
-static_assert(std::is_same_v<std::variant_alternative_t<kDoubleArray, Value>, std::vector<double>>);
+static_assert(std::is_same_v<std::variant_alternative_t<TimeSpanKind, Value>, TimeSpan>);
+static_assert(
+    std::is_same_v<std::variant_alternative_t<DoubleArrayKind, Value>, std::vector<double>>);
 
-constexpr std::array<const char*, kUnsupported> kKindNames = {
+constexpr std::array<const char*, UnsupportedKind> kindNames = {
     "Boolean", "Int32",         "Int64",       "Double",      "TimeSpan",
     "String",  "Boolean array", "Int32 array", "Int64 array", "Double array",
 };
 
-Kind primitive_kind(std::uint8_t code) {
+Kind primitiveKind(std::uint8_t code) {
     switch (static_cast<Primitive>(code)) {
         case Primitive::Boolean:
-            return kBool;
+            return BoolKind;
         case Primitive::Int32:
-            return kInt32;
+            return Int32Kind;
         case Primitive::Int64:
-            return kInt64;
+            return Int64Kind;
         case Primitive::Double:
-            return kDouble;
+            return DoubleKind;
         case Primitive::TimeSpan:
-            return kTimeSpan;
+            return TimeSpanKind;
         default:
-            return kUnsupported;
+            return UnsupportedKind;
     }
 }
 
-Kind array_kind(std::uint8_t code) {
-    const Kind scalar = primitive_kind(code);
-    return scalar == kTimeSpan || scalar == kUnsupported
-               ? kUnsupported
-               : static_cast<Kind>(scalar + (kBoolArray - kBool));
+Kind arrayKind(std::uint8_t code) {
+    const Kind scalar = primitiveKind(code);
+    return scalar == TimeSpanKind || scalar == UnsupportedKind
+               ? UnsupportedKind
+               : static_cast<Kind>(scalar + (BoolArrayKind - BoolKind));
 }
 
-std::size_t element_size(Kind array) {
-    return array == kBoolArray ? 1 : array == kInt32Array ? 4 : 8;
+std::size_t elementSize(Kind array) {
+    return array == BoolArrayKind ? 1 : array == Int32ArrayKind ? 4 : 8;
 }
 
-bool valid_utf8(std::string_view text) {
+bool validUtf8(std::string_view text) {
     std::size_t i = 0;
     while (i < text.size()) {
         const auto lead = static_cast<std::uint8_t>(text[i]);
@@ -155,8 +156,8 @@ bool valid_utf8(std::string_view text) {
             }
             code = (code << 6) | (next & 0x3Fu);
         }
-        static constexpr std::array<std::uint32_t, 4> kSmallest = {0, 0x80, 0x800, 0x10000};
-        if (code < kSmallest[extra] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
+        static constexpr std::array<std::uint32_t, 4> smallest = {0, 0x80, 0x800, 0x10000};
+        if (code < smallest[extra] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
             return false;
         }
         i += extra + 1;
@@ -214,13 +215,13 @@ public:
         if (length > 0x7FFFFFFF) {
             fail(start, "length prefix of " + std::string(what) + " does not fit 31 bits");
         }
-        if (length > kMaxStringBytes) {
+        if (length > maxStringBytes) {
             fail(start, std::string(what) + " claims " + std::to_string(length) +
-                            " bytes, over the limit of " + std::to_string(kMaxStringBytes));
+                            " bytes, over the limit of " + std::to_string(maxStringBytes));
         }
         const auto text = take(static_cast<std::size_t>(length), what);
         std::string out(text.begin(), text.end());
-        if (!valid_utf8(out)) {
+        if (!validUtf8(out)) {
             fail(start, std::string(what) + " is not valid UTF-8");
         }
         return out;
@@ -233,7 +234,7 @@ private:
 
 class Parser {
 public:
-    explicit Parser(std::span<const std::uint8_t> bytes) : in_(bytes), copy_budget_(bytes.size()) {}
+    explicit Parser(std::span<const std::uint8_t> bytes) : in_(bytes), copyBudget_(bytes.size()) {}
 
     Class run() {
         header();
@@ -247,10 +248,10 @@ public:
                     library(start);
                     continue;
                 case Record::ClassWithMembersAndTypes:
-                    class_record(start);
+                    classRecord(start);
                     continue;
                 case Record::ArraySinglePrimitive:
-                    array_record(start);
+                    arrayRecord(start);
                     continue;
                 case Record::MessageEnd:
                     return finish(start);
@@ -259,12 +260,12 @@ public:
                 case Record::BinaryObjectString:
                 case Record::MemberReference:
                 case Record::ObjectNull:
-                    fail(start, record_name(code) + " outside the members of a class");
+                    fail(start, recordName(code) + " outside the members of a class");
                 default:
                     break;
             }
-            fail(start, record_label(code) != nullptr ? record_name(code) + " is not supported"
-                                                      : "unknown " + record_name(code));
+            fail(start, recordLabel(code) != nullptr ? recordName(code) + " is not supported"
+                                                     : "unknown " + recordName(code));
         }
     }
 
@@ -283,24 +284,24 @@ private:
     void header() {
         const std::uint8_t code = in_.u8("record type");
         if (code != static_cast<std::uint8_t>(Record::SerializedStreamHeader)) {
-            fail(0, "stream starts with " + record_name(code) + ", not a SerializedStreamHeader");
+            fail(0, "stream starts with " + recordName(code) + ", not a SerializedStreamHeader");
         }
-        root_id_ = in_.i32("root id");
+        rootId_ = in_.i32("root id");
         in_.i32("header id");
-        const std::size_t version_at = in_.offset();
+        const std::size_t versionAt = in_.offset();
         const std::int32_t major = in_.i32("major version");
         const std::int32_t minor = in_.i32("minor version");
         if (major != 1 || minor != 0) {
-            fail(version_at, "format version " + std::to_string(major) + "." +
-                                 std::to_string(minor) + " is not 1.0");
+            fail(versionAt, "format version " + std::to_string(major) + "." +
+                                std::to_string(minor) + " is not 1.0");
         }
     }
 
     void library(std::size_t start) {
         const std::int32_t id = in_.i32("library id");
         std::string name = in_.string("library name");
-        if (libraries_.size() == kMaxObjects) {
-            fail(start, "more than " + std::to_string(kMaxObjects) + " libraries");
+        if (libraries_.size() == maxObjects) {
+            fail(start, "more than " + std::to_string(maxObjects) + " libraries");
         }
         const auto [it, added] = libraries_.try_emplace(id, start, std::move(name));
         if (!added) {
@@ -310,8 +311,8 @@ private:
     }
 
     void define(std::int32_t id, std::size_t start, std::optional<Value> value) {
-        if (objects_.size() == kMaxObjects) {
-            fail(start, "more than " + std::to_string(kMaxObjects) + " objects");
+        if (objects_.size() == maxObjects) {
+            fail(start, "more than " + std::to_string(maxObjects) + " objects");
         }
         const auto [it, added] = objects_.try_emplace(id, Object{start, std::move(value)});
         if (!added) {
@@ -320,62 +321,62 @@ private:
         }
     }
 
-    void class_record(std::size_t start) {
+    void classRecord(std::size_t start) {
         if (root_) {
             fail(start, "a second class record; the stream must hold one object");
         }
         const std::int32_t id = in_.i32("object id");
         define(id, start, std::nullopt);
-        class_id_ = id;
+        classId_ = id;
 
         Class object;
         object.name = in_.string("class name");
-        const std::size_t count_at = in_.offset();
+        const std::size_t countAt = in_.offset();
         const std::int32_t count = in_.i32("member count");
-        if (count < 0 || static_cast<std::size_t>(count) > kMaxMembers) {
-            fail(count_at, "member count " + std::to_string(count) + " is outside 0.." +
-                               std::to_string(kMaxMembers));
+        if (count < 0 || static_cast<std::size_t>(count) > maxMembers) {
+            fail(countAt, "member count " + std::to_string(count) + " is outside 0.." +
+                              std::to_string(maxMembers));
         }
         object.members.resize(static_cast<std::size_t>(count));
-        std::vector<std::size_t> name_at(object.members.size());
-        for (std::size_t i = 0; i < name_at.size(); ++i) {
-            name_at[i] = in_.offset();
+        std::vector<std::size_t> nameAt(object.members.size());
+        for (std::size_t i = 0; i < nameAt.size(); ++i) {
+            nameAt[i] = in_.offset();
             object.members[i].name = in_.string("member name");
         }
-        unique_names(object.members, name_at);
+        uniqueNames(object.members, nameAt);
 
         std::vector<BinaryType> binary(object.members.size());
         for (std::size_t i = 0; i < binary.size(); ++i) {
-            binary[i] = binary_type(object.members[i].name);
+            binary[i] = binaryType(object.members[i].name);
         }
         std::vector<Kind> kinds(object.members.size());
         for (std::size_t i = 0; i < kinds.size(); ++i) {
-            kinds[i] = member_kind(object.members[i].name, binary[i]);
+            kinds[i] = memberKind(object.members[i].name, binary[i]);
         }
 
-        const std::size_t library_at = in_.offset();
-        const std::int32_t library_id = in_.i32("library id");
-        const auto library = libraries_.find(library_id);
+        const std::size_t libraryAt = in_.offset();
+        const std::int32_t libraryId = in_.i32("library id");
+        const auto library = libraries_.find(libraryId);
         if (library == libraries_.end()) {
-            fail(library_at, "class refers to library id " + std::to_string(library_id) +
-                                 ", which no earlier BinaryLibrary record defines");
+            fail(libraryAt, "class refers to library id " + std::to_string(libraryId) +
+                                ", which no earlier BinaryLibrary record defines");
         }
         object.library = library->second.second;
 
         for (std::size_t i = 0; i < kinds.size(); ++i) {
-            member_value(object.members[i], i, kinds[i]);
+            memberValue(object.members[i], i, kinds[i]);
         }
         kinds_ = std::move(kinds);
         root_ = std::move(object);
     }
 
     // By-name lookups need each name once; a repeat is reported where it appears second.
-    static void unique_names(const std::vector<Member>& members,
-                             const std::vector<std::size_t>& name_at) {
+    static void uniqueNames(const std::vector<Member>& members,
+                            const std::vector<std::size_t>& nameAt) {
         std::vector<std::pair<std::string_view, std::size_t>> names;
         names.reserve(members.size());
         for (std::size_t i = 0; i < members.size(); ++i) {
-            names.emplace_back(members[i].name, name_at[i]);
+            names.emplace_back(members[i].name, nameAt[i]);
         }
         std::sort(names.begin(), names.end());
         const auto twice =
@@ -386,7 +387,7 @@ private:
         }
     }
 
-    BinaryType binary_type(const std::string& name) {
+    BinaryType binaryType(const std::string& name) {
         const std::size_t at = in_.offset();
         const std::uint8_t code = in_.u8("binary type");
         const auto type = static_cast<BinaryType>(code);
@@ -399,36 +400,36 @@ private:
     }
 
     // Reads the additional type info of one member; it follows all the binary type bytes.
-    Kind member_kind(const std::string& name, BinaryType binary) {
+    Kind memberKind(const std::string& name, BinaryType binary) {
         if (binary == BinaryType::String) {
-            return kString;
+            return StringKind;
         }
         const std::size_t at = in_.offset();
         const std::uint8_t code = in_.u8("primitive type");
-        const Kind kind = binary == BinaryType::Primitive ? primitive_kind(code) : array_kind(code);
-        if (kind == kUnsupported) {
+        const Kind kind = binary == BinaryType::Primitive ? primitiveKind(code) : arrayKind(code);
+        if (kind == UnsupportedKind) {
             fail(at, "member " + quoted(name) + " has primitive type " + std::to_string(code) +
                          ", which is not supported here");
         }
         return kind;
     }
 
-    void member_value(Member& m, std::size_t index, Kind kind) {
+    void memberValue(Member& m, std::size_t index, Kind kind) {
         const std::size_t at = in_.offset();
         switch (kind) {
-            case kBool:
+            case BoolKind:
                 m.value = boolean(in_, "Boolean member");
                 return;
-            case kInt32:
+            case Int32Kind:
                 m.value = in_.i32("Int32 member");
                 return;
-            case kInt64:
+            case Int64Kind:
                 m.value = in_.i64("Int64 member");
                 return;
-            case kDouble:
+            case DoubleKind:
                 m.value = std::bit_cast<double>(in_.i64("Double member"));
                 return;
-            case kTimeSpan:
+            case TimeSpanKind:
                 m.value = TimeSpan{in_.i64("TimeSpan member")};
                 return;
             default:
@@ -438,15 +439,15 @@ private:
         const auto record = static_cast<Record>(code);
         if (record == Record::MemberReference) {
             refs_.push_back({index, in_.i32("reference id"), at});
-        } else if (record == Record::BinaryObjectString && kind == kString) {
+        } else if (record == Record::BinaryObjectString && kind == StringKind) {
             const std::int32_t id = in_.i32("object id");
             m.value = in_.string("string value");
             define(id, at, m.value);
         } else if (record == Record::ObjectNull) {
             fail(at, "member " + quoted(m.name) + " is null, which is not supported");
         } else {
-            fail(at, "member " + quoted(m.name) + " (" + kKindNames[kind] + ") holds " +
-                         record_name(code));
+            fail(at, "member " + quoted(m.name) + " (" + kindNames[kind] + ") holds " +
+                         recordName(code));
         }
     }
 
@@ -459,41 +460,41 @@ private:
         return b == 1;
     }
 
-    void array_record(std::size_t start) {
+    void arrayRecord(std::size_t start) {
         const std::int32_t id = in_.i32("object id");
-        const std::size_t length_at = in_.offset();
+        const std::size_t lengthAt = in_.offset();
         const std::int32_t length = in_.i32("array length");
-        if (length < 0 || static_cast<std::size_t>(length) > kMaxArrayLength) {
-            fail(length_at, "array length " + std::to_string(length) + " is outside 0.." +
-                                std::to_string(kMaxArrayLength));
+        if (length < 0 || static_cast<std::size_t>(length) > maxArrayLength) {
+            fail(lengthAt, "array length " + std::to_string(length) + " is outside 0.." +
+                               std::to_string(maxArrayLength));
         }
-        const std::size_t type_at = in_.offset();
+        const std::size_t typeAt = in_.offset();
         const std::uint8_t code = in_.u8("primitive type");
-        const Kind kind = array_kind(code);
-        if (kind == kUnsupported) {
-            fail(type_at, "array of primitive type " + std::to_string(code) +
-                              ", which is not supported here");
+        const Kind kind = arrayKind(code);
+        if (kind == UnsupportedKind) {
+            fail(typeAt, "array of primitive type " + std::to_string(code) +
+                             ", which is not supported here");
         }
         const auto count = static_cast<std::size_t>(length);
-        if (in_.remaining() / element_size(kind) < count) {
+        if (in_.remaining() / elementSize(kind) < count) {
             fail(in_.offset(), "array of " + std::to_string(count) + " values runs past the end (" +
                                    std::to_string(in_.remaining()) + " bytes remain)");
         }
-        define(id, start, array_values(kind, count));
+        define(id, start, arrayValues(kind, count));
     }
 
-    Value array_values(Kind kind, std::size_t count) {
+    Value arrayValues(Kind kind, std::size_t count) {
         switch (kind) {
-            case kBoolArray: {
+            case BoolArrayKind: {
                 std::vector<bool> out(count);
                 for (std::size_t i = 0; i < count; ++i) {
                     out[i] = boolean(in_, "Boolean array element");
                 }
                 return out;
             }
-            case kInt32Array:
+            case Int32ArrayKind:
                 return numbers<std::int32_t>(count);
-            case kInt64Array:
+            case Int64ArrayKind:
                 return numbers<std::int64_t>(count);
             default:
                 return numbers<double>(count);
@@ -524,9 +525,9 @@ private:
         if (in_.remaining() != 0) {
             fail(in_.offset(), "bytes after MessageEnd: " + std::to_string(in_.remaining()));
         }
-        if (root_id_ != class_id_) {
-            fail(1, "header names root object " + std::to_string(root_id_) +
-                        ", but the class record has id " + std::to_string(class_id_));
+        if (rootId_ != classId_) {
+            fail(1, "header names root object " + std::to_string(rootId_) +
+                        ", but the class record has id " + std::to_string(classId_));
         }
         for (const Reference& ref : refs_) {
             Member& m = root_->members[ref.member];
@@ -538,26 +539,26 @@ private:
             const Kind want = kinds_[ref.member];
             if (!it->second.value || it->second.value->index() != want) {
                 const char* found =
-                    it->second.value ? kKindNames[it->second.value->index()] : "the class object";
-                fail(ref.offset, "member " + quoted(m.name) + " (" + kKindNames[want] +
+                    it->second.value ? kindNames[it->second.value->index()] : "the class object";
+                fail(ref.offset, "member " + quoted(m.name) + " (" + kindNames[want] +
                                      ") refers to id " + std::to_string(ref.id) + ", which is " +
                                      found);
             }
             // Several members may share one object; the copies together may not outgrow the
             // stream, or a small stream could make us build a huge record.
-            const std::size_t cost = content_bytes(*it->second.value);
-            if (cost > copy_budget_) {
+            const std::size_t cost = contentBytes(*it->second.value);
+            if (cost > copyBudget_) {
                 fail(ref.offset, "member " + quoted(m.name) + " refers to id " +
                                      std::to_string(ref.id) +
                                      " once too often: the shared values outgrow the stream");
             }
-            copy_budget_ -= cost;
+            copyBudget_ -= cost;
             m.value = *it->second.value;
         }
         return std::move(*root_);
     }
 
-    static std::size_t content_bytes(const Value& value) {
+    static std::size_t contentBytes(const Value& value) {
         return std::visit(
             [](const auto& v) -> std::size_t {
                 using T = std::decay_t<decltype(v)>;
@@ -573,9 +574,9 @@ private:
     }
 
     Cursor in_;
-    std::size_t copy_budget_;
-    std::int32_t root_id_ = 0;
-    std::int32_t class_id_ = 0;
+    std::size_t copyBudget_;
+    std::int32_t rootId_ = 0;
+    std::int32_t classId_ = 0;
     std::optional<Class> root_;
     std::vector<Kind> kinds_;
     std::vector<Reference> refs_;
@@ -591,7 +592,7 @@ ReadResult read(std::span<const std::uint8_t> bytes) noexcept {
         result.value = Parser(bytes).run();
     } catch (const Failure& f) {
         result.error = "byte " + std::to_string(f.offset) + ": " + f.what;
-        result.error_offset = f.offset;
+        result.errorOffset = f.offset;
     } catch (const std::exception& e) {
         result.error = std::string("byte 0: ") + e.what();
     }

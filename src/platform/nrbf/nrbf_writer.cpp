@@ -50,7 +50,7 @@ struct MemberType {
 };
 
 template <class T>
-constexpr Primitive primitive_of() {
+constexpr Primitive primitiveOf() {
     if constexpr (std::is_same_v<T, bool>) {
         return Primitive::Boolean;
     } else if constexpr (std::is_same_v<T, std::int32_t>) {
@@ -70,16 +70,16 @@ struct IsVector : std::false_type {};
 template <class T>
 struct IsVector<std::vector<T>> : std::true_type {};
 
-MemberType member_type(const Value& value) {
+MemberType memberType(const Value& value) {
     return std::visit(
         [](const auto& v) -> MemberType {
             using T = std::decay_t<decltype(v)>;
             if constexpr (std::is_same_v<T, std::string>) {
                 return {BinaryType::String, Primitive::Null};
             } else if constexpr (IsVector<T>::value) {
-                return {BinaryType::PrimitiveArray, primitive_of<typename T::value_type>()};
+                return {BinaryType::PrimitiveArray, primitiveOf<typename T::value_type>()};
             } else {
-                return {BinaryType::Primitive, primitive_of<T>()};
+                return {BinaryType::Primitive, primitiveOf<T>()};
             }
         },
         value);
@@ -101,24 +101,24 @@ void primitive(Out& out, TimeSpan v) {
     out.i64(v.ticks);
 }
 
-void class_record(Out& out, const Class& object) {
+void classRecord(Out& out, const Class& object) {
     out.record(Record::ClassWithMembersAndTypes);
-    out.i32(format::kRootId);
+    out.i32(format::rootId);
     out.string(object.name);
     out.i32(static_cast<std::int32_t>(object.members.size()));
     for (const Member& m : object.members) {
         out.string(m.name);
     }
     for (const Member& m : object.members) {
-        out.u8(static_cast<std::uint8_t>(member_type(m.value).binary));
+        out.u8(static_cast<std::uint8_t>(memberType(m.value).binary));
     }
     for (const Member& m : object.members) {
-        const MemberType type = member_type(m.value);
+        const MemberType type = memberType(m.value);
         if (type.binary != BinaryType::String) {
             out.u8(static_cast<std::uint8_t>(type.primitive));
         }
     }
-    out.i32(format::kLibraryId);
+    out.i32(format::libraryId);
 }
 
 // Hands out ids for the member values the way Mono's formatter does: a new object takes the next
@@ -128,42 +128,42 @@ class MemberIds {
 public:
     struct Id {
         std::int32_t id;
-        bool first_time;
+        bool firstTime;
     };
 
     Id array() {
-        last_string_ = nullptr;
+        lastString_ = nullptr;
         return {next_++, true};
     }
 
     Id string(const std::string& text) {
         for (const auto& [seen, id] : strings_) {
             if (*seen == text) {
-                const bool repeat_of_last = last_string_ != nullptr && *last_string_ == text;
-                if (!repeat_of_last) {
+                const bool repeatOfLast = lastString_ != nullptr && *lastString_ == text;
+                if (!repeatOfLast) {
                     ++next_;
                 }
-                last_string_ = &text;
+                lastString_ = &text;
                 return {id, false};
             }
         }
         strings_.emplace_back(&text, next_);
-        last_string_ = &text;
+        lastString_ = &text;
         return {next_++, true};
     }
 
 private:
-    std::int32_t next_ = format::kFirstMemberId;
-    const std::string* last_string_ = nullptr;
+    std::int32_t next_ = format::firstMemberId;
+    const std::string* lastString_ = nullptr;
     std::vector<std::pair<const std::string*, std::int32_t>> strings_;
 };
 
 template <class T>
-void array_record(Out& out, std::int32_t id, const std::vector<T>& items) {
+void arrayRecord(Out& out, std::int32_t id, const std::vector<T>& items) {
     out.record(Record::ArraySinglePrimitive);
     out.i32(id);
     out.i32(static_cast<std::int32_t>(items.size()));
-    out.u8(static_cast<std::uint8_t>(primitive_of<T>()));
+    out.u8(static_cast<std::uint8_t>(primitiveOf<T>()));
     for (const T item : items) {
         primitive(out, item);
     }
@@ -176,16 +176,16 @@ std::vector<std::uint8_t> write(const Class& object) {
     Out out(bytes);
 
     out.record(Record::SerializedStreamHeader);
-    out.i32(format::kRootId);
+    out.i32(format::rootId);
     out.i32(-1);  // header id: the formatter always writes -1 here
     out.i32(1);   // major version
     out.i32(0);   // minor version
 
     out.record(Record::BinaryLibrary);
-    out.i32(format::kLibraryId);
+    out.i32(format::libraryId);
     out.string(object.library);
 
-    class_record(out, object);
+    classRecord(out, object);
 
     // Arrays follow the members, in the order the members first refer to them.
     MemberIds ids;
@@ -196,7 +196,7 @@ std::vector<std::uint8_t> write(const Class& object) {
                 using T = std::decay_t<decltype(v)>;
                 if constexpr (std::is_same_v<T, std::string>) {
                     const MemberIds::Id id = ids.string(v);
-                    if (id.first_time) {
+                    if (id.firstTime) {
                         out.record(Record::BinaryObjectString);
                         out.i32(id.id);
                         out.string(v);
@@ -220,7 +220,7 @@ std::vector<std::uint8_t> write(const Class& object) {
             [&, id = id](const auto& v) {
                 using T = std::decay_t<decltype(v)>;
                 if constexpr (IsVector<T>::value) {
-                    array_record(out, id, v);
+                    arrayRecord(out, id, v);
                 }
             },
             *value);

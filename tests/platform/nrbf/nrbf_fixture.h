@@ -18,29 +18,29 @@
 
 namespace dv::nrbf::testing {
 
-inline const std::vector<std::string> kFixtures = {
+inline const std::vector<std::string> fixtures = {
     "fresh",         "mid_game",    "finished",  "extreme_max",     "extreme_min",
     "negative_time", "odd_lengths", "reordered", "missing_members", "extra_members",
 };
 
-inline std::string fixture_name(const ::testing::TestParamInfo<std::string>& info) {
+inline std::string fixtureName(const ::testing::TestParamInfo<std::string>& info) {
     return info.param;
 }
 
-inline std::string fixture_path(const std::string& name, const char* extension) {
+inline std::string fixturePath(const std::string& name, const char* extension) {
     return std::string(DV_SOURCE_DIR "/tests/platform/nrbf/fixtures/") + name + extension;
 }
 
-inline std::vector<std::uint8_t> fixture_bytes(const std::string& name) {
-    std::ifstream file(fixture_path(name, ".bin"), std::ios::binary);
+inline std::vector<std::uint8_t> fixtureBytes(const std::string& name) {
+    std::ifstream file(fixturePath(name, ".bin"), std::ios::binary);
     if (!file) {
-        throw std::runtime_error("cannot open " + fixture_path(name, ".bin"));
+        throw std::runtime_error("cannot open " + fixturePath(name, ".bin"));
     }
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
 template <class T>
-std::vector<T> parse_items(std::istringstream& in, T (*parse)(const std::string&)) {
+std::vector<T> parseItems(std::istringstream& in, T (*parse)(const std::string&)) {
     std::vector<T> items;
     std::string token;
     while (in >> token) {
@@ -49,24 +49,24 @@ std::vector<T> parse_items(std::istringstream& in, T (*parse)(const std::string&
     return items;
 }
 
-inline bool parse_bool(const std::string& t) {
+inline bool parseBool(const std::string& t) {
     return t == "1";
 }
-inline std::int32_t parse_int32(const std::string& t) {
+inline std::int32_t parseInt32(const std::string& t) {
     return static_cast<std::int32_t>(std::stol(t));
 }
-inline std::int64_t parse_int64(const std::string& t) {
+inline std::int64_t parseInt64(const std::string& t) {
     return std::stoll(t);
 }
-inline double parse_double_bits(const std::string& t) {
+inline double parseDoubleBits(const std::string& t) {
     return std::bit_cast<double>(std::stoull(t, nullptr, 16));
 }
 
 // Lines: "class NAME", "library NAME", then "member NAME TYPE VALUES..." in stream order.
-inline Class fixture_values(const std::string& name) {
-    std::ifstream file(fixture_path(name, ".txt"));
+inline Class fixtureValues(const std::string& name) {
+    std::ifstream file(fixturePath(name, ".txt"));
     if (!file) {
-        throw std::runtime_error("cannot open " + fixture_path(name, ".txt"));
+        throw std::runtime_error("cannot open " + fixturePath(name, ".txt"));
     }
     Class object;
     std::string line;
@@ -83,26 +83,26 @@ inline Class fixture_values(const std::string& name) {
         in >> member >> type;
         Value value;
         if (type == "bool") {
-            value = parse_items(in, parse_bool).at(0);
+            value = parseItems(in, parseBool).at(0);
         } else if (type == "int32") {
-            value = parse_items(in, parse_int32).at(0);
+            value = parseItems(in, parseInt32).at(0);
         } else if (type == "int64") {
-            value = parse_items(in, parse_int64).at(0);
+            value = parseItems(in, parseInt64).at(0);
         } else if (type == "double") {
-            value = parse_items(in, parse_double_bits).at(0);
+            value = parseItems(in, parseDoubleBits).at(0);
         } else if (type == "timespan") {
-            value = TimeSpan{parse_items(in, parse_int64).at(0)};
+            value = TimeSpan{parseItems(in, parseInt64).at(0)};
         } else if (type == "string") {
             value = line.substr(("member " + member + " string ").size());
         } else if (type == "bool[]") {
-            const auto flags = parse_items(in, parse_bool);
+            const auto flags = parseItems(in, parseBool);
             value = std::vector<bool>(flags.begin(), flags.end());
         } else if (type == "int32[]") {
-            value = parse_items(in, parse_int32);
+            value = parseItems(in, parseInt32);
         } else if (type == "int64[]") {
-            value = parse_items(in, parse_int64);
+            value = parseItems(in, parseInt64);
         } else if (type == "double[]") {
-            value = parse_items(in, parse_double_bits);
+            value = parseItems(in, parseDoubleBits);
         } else {
             throw std::runtime_error(name + ".txt: unknown line: " + line);
         }
@@ -136,11 +136,11 @@ inline ::testing::AssertionResult identical(const Class& got, const Class& want)
             }
             return out;
         };
-        const bool same_doubles =
+        const bool sameDoubles =
             g.value.index() == w.value.index() && bits(g.value) == bits(w.value);
-        const bool has_doubles = std::holds_alternative<double>(w.value) ||
-                                 std::holds_alternative<std::vector<double>>(w.value);
-        if (g.name != w.name || !(has_doubles ? same_doubles : g.value == w.value)) {
+        const bool hasDoubles = std::holds_alternative<double>(w.value) ||
+                                std::holds_alternative<std::vector<double>>(w.value);
+        if (g.name != w.name || !(hasDoubles ? sameDoubles : g.value == w.value)) {
             return ::testing::AssertionFailure()
                    << "member " << i << " '" << g.name << "' differs from '" << w.name << "'";
         }

@@ -16,15 +16,15 @@
 namespace dv::nrbf {
 namespace {
 
-using testing::fixture_bytes;
-using testing::fixture_values;
+using testing::fixtureBytes;
+using testing::fixtureValues;
 using testing::identical;
 
-constexpr int kPrimitive = 0;
-constexpr int kString = 1;
-constexpr int kPrimitiveArray = 7;
-constexpr int kBoolean = 1;
-constexpr int kInt32 = 8;
+constexpr int primitive = 0;
+constexpr int StringKind = 1;
+constexpr int primitiveArray = 7;
+constexpr int boolean = 1;
+constexpr int Int32Kind = 8;
 
 struct Decl {
     std::string name;
@@ -32,9 +32,9 @@ struct Decl {
     int primitive;  // -1 for strings, which carry no primitive type
 };
 
-const Decl kFlag{"flag", kPrimitive, kBoolean};
-const Decl kStamps{"stamps", kPrimitiveArray, kBoolean};
-const Decl kNote{"note", kString, -1};
+const Decl flag{"flag", primitive, boolean};
+const Decl stamps{"stamps", primitiveArray, boolean};
+const Decl note{"note", StringKind, -1};
 
 // Hand-made streams, byte by byte. mark() notes where a case expects the reader to complain.
 struct Stream {
@@ -91,14 +91,14 @@ struct Stream {
     }
     Stream& ref(std::int32_t id) { return u8(9).i32(id); }
     Stream& bools(std::int32_t id, const std::vector<int>& values) {
-        u8(15).i32(id).i32(static_cast<std::int32_t>(values.size())).u8(kBoolean);
+        u8(15).i32(id).i32(static_cast<std::int32_t>(values.size())).u8(boolean);
         for (const int v : values) {
             u8(v);
         }
         return *this;
     }
     Stream& ints(std::int32_t id, const std::vector<std::int32_t>& values) {
-        u8(15).i32(id).i32(static_cast<std::int32_t>(values.size())).u8(kInt32);
+        u8(15).i32(id).i32(static_cast<std::int32_t>(values.size())).u8(Int32Kind);
         for (const std::int32_t v : values) {
             i32(v);
         }
@@ -109,7 +109,7 @@ struct Stream {
 
 // The shape of the game's save in miniature; every hostile case below breaks one thing of it.
 Stream valid() {
-    return Stream().header().library().klass({kFlag, kStamps}).u8(1).ref(3).bools(3, {0, 1}).end();
+    return Stream().header().library().klass({flag, stamps}).u8(1).ref(3).bools(3, {0, 1}).end();
 }
 
 TEST(NrbfReader, ReadsTheHandMadeBaseline) {
@@ -122,25 +122,25 @@ TEST(NrbfReader, ReadsTheHandMadeBaseline) {
 class NrbfReaderFixture : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(NrbfReaderFixture, ReadsTheValuesMonoWrote) {
-    const ReadResult r = read(fixture_bytes(GetParam()));
+    const ReadResult r = read(fixtureBytes(GetParam()));
     ASSERT_TRUE(r.value) << r.error;
-    EXPECT_TRUE(identical(*r.value, fixture_values(GetParam())));
+    EXPECT_TRUE(identical(*r.value, fixtureValues(GetParam())));
 }
 
 TEST_P(NrbfReaderFixture, EveryTruncationIsAnError) {
-    const std::vector<std::uint8_t> bytes = fixture_bytes(GetParam());
+    const std::vector<std::uint8_t> bytes = fixtureBytes(GetParam());
     for (std::size_t length = 0; length < bytes.size(); ++length) {
         const ReadResult r = read(std::span(bytes).first(length));
         ASSERT_FALSE(r.value) << "cut at " << length;
         ASSERT_FALSE(r.error.empty()) << "cut at " << length;
-        ASSERT_LE(r.error_offset, length) << r.error;
+        ASSERT_LE(r.errorOffset, length) << r.error;
     }
 }
 
 // Damage every byte a few ways. Most damage must be reported; where the stream still reads
 // (a flipped flag, a changed name), what it reads must survive a rewrite unchanged.
 TEST_P(NrbfReaderFixture, DamagedBytesNeverCrashAndReadConsistently) {
-    const std::vector<std::uint8_t> original = fixture_bytes(GetParam());
+    const std::vector<std::uint8_t> original = fixtureBytes(GetParam());
     for (std::size_t i = 0; i < original.size(); ++i) {
         for (const int flip : {0x01, 0x80, 0xFF}) {
             std::vector<std::uint8_t> bytes = original;
@@ -148,7 +148,7 @@ TEST_P(NrbfReaderFixture, DamagedBytesNeverCrashAndReadConsistently) {
             const ReadResult r = read(bytes);
             ASSERT_NE(r.value.has_value(), !r.error.empty()) << "byte " << i << " ^ " << flip;
             if (!r.value) {
-                ASSERT_LE(r.error_offset, bytes.size());
+                ASSERT_LE(r.errorOffset, bytes.size());
                 continue;
             }
             const ReadResult again = read(write(*r.value));
@@ -158,12 +158,12 @@ TEST_P(NrbfReaderFixture, DamagedBytesNeverCrashAndReadConsistently) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Mono, NrbfReaderFixture, ::testing::ValuesIn(testing::kFixtures),
-                         testing::fixture_name);
+INSTANTIATE_TEST_SUITE_P(Mono, NrbfReaderFixture, ::testing::ValuesIn(testing::fixtures),
+                         testing::fixtureName);
 
 // Anchors on what the generator set, independent of the .txt files.
 TEST(NrbfReader, FixturesHoldTheGameRecord) {
-    const ReadResult fresh = read(fixture_bytes("fresh"));
+    const ReadResult fresh = read(fixtureBytes("fresh"));
     ASSERT_TRUE(fresh.value) << fresh.error;
     const Class& c = *fresh.value;
     EXPECT_EQ(c.name, "PlayerData");
@@ -181,8 +181,8 @@ TEST(NrbfReader, FixturesHoldTheGameRecord) {
     EXPECT_EQ(*c.get<std::int32_t>("language"), 0);
     EXPECT_EQ(*c.get<TimeSpan>("playTime"), TimeSpan{0});
 
-    const ReadResult max = read(fixture_bytes("extreme_max"));
-    const ReadResult min = read(fixture_bytes("extreme_min"));
+    const ReadResult max = read(fixtureBytes("extreme_max"));
+    const ReadResult min = read(fixtureBytes("extreme_min"));
     ASSERT_TRUE(max.value && min.value);
     EXPECT_EQ(max.value->get<TimeSpan>("playTime")->ticks,
               std::numeric_limits<std::int64_t>::max());
@@ -193,8 +193,8 @@ TEST(NrbfReader, FixturesHoldTheGameRecord) {
 }
 
 TEST(NrbfReader, FindsMembersByNameInOtherLayouts) {
-    const ReadResult reordered = read(fixture_bytes("reordered"));
-    const ReadResult missing = read(fixture_bytes("missing_members"));
+    const ReadResult reordered = read(fixtureBytes("reordered"));
+    const ReadResult missing = read(fixtureBytes("missing_members"));
     ASSERT_TRUE(reordered.value && missing.value);
     EXPECT_EQ(*reordered.value->get<std::int32_t>("puzzleStage"), 9);
     EXPECT_EQ(reordered.value->get<std::vector<bool>>("tutorial")->size(), 5u);
@@ -207,7 +207,7 @@ TEST(NrbfReader, MembersSharingOneArrayBothGetIt) {
     const ReadResult r = read(Stream()
                                   .header()
                                   .library()
-                                  .klass({kStamps, {"copy", kPrimitiveArray, kBoolean}})
+                                  .klass({stamps, {"copy", primitiveArray, boolean}})
                                   .ref(3)
                                   .ref(3)
                                   .bools(3, {1, 0, 1})
@@ -220,11 +220,11 @@ TEST(NrbfReader, MembersSharingOneArrayBothGetIt) {
 
 TEST(NrbfReader, LargestAllowedSizesRead) {
     std::vector<Decl> many;
-    for (std::size_t i = 0; i < kMaxMembers; ++i) {
-        many.push_back({"m" + std::to_string(i), kPrimitive, kInt32});
+    for (std::size_t i = 0; i < maxMembers; ++i) {
+        many.push_back({"m" + std::to_string(i), primitive, Int32Kind});
     }
     Stream members = Stream().header().library().klass(many);
-    for (std::size_t i = 0; i < kMaxMembers; ++i) {
+    for (std::size_t i = 0; i < maxMembers; ++i) {
         members.i32(static_cast<std::int32_t>(i));
     }
     const std::vector<Stream> streams = {
@@ -232,17 +232,17 @@ TEST(NrbfReader, LargestAllowedSizesRead) {
         Stream()
             .header()
             .library()
-            .klass({kStamps})
+            .klass({stamps})
             .ref(3)
-            .bools(3, std::vector<int>(kMaxArrayLength, 1))
+            .bools(3, std::vector<int>(maxArrayLength, 1))
             .end(),
         Stream()
             .header()
             .library()
-            .klass({kNote})
+            .klass({note})
             .u8(6)
             .i32(3)
-            .str(std::string(kMaxStringBytes, 'x'))
+            .str(std::string(maxStringBytes, 'x'))
             .end(),
     };
     for (const Stream& s : streams) {
@@ -287,16 +287,16 @@ struct Hostile {
     const char* message;
 };
 
-Stream start_class(int members) {
+Stream startClass(int members) {
     return Stream().header().library().u8(5).i32(1).str("C").i32(members);
 }
 
-Stream without_end(Stream s) {
+Stream withoutEnd(Stream s) {
     s.bytes.pop_back();
     return s;
 }
 
-const std::vector<Hostile> kHostile = {
+const std::vector<Hostile> hostile = {
     {"empty input", [] { return Stream().mark(); }, "stream ends inside record type"},
     {"first record not a header", [] { return Stream().mark().library(); },
      "not a SerializedStreamHeader"},
@@ -314,17 +314,17 @@ const std::vector<Hostile> kHostile = {
      "(MethodCall) is not supported"},
     {"reference outside a class", [] { return Stream().header().library().mark().ref(3); },
      "(MemberReference) outside the members of a class"},
-    {"missing MessageEnd", [] { return without_end(valid()).mark(); },
+    {"missing MessageEnd", [] { return withoutEnd(valid()).mark(); },
      "stream ends inside record type"},
     {"bytes after MessageEnd", [] { return valid().mark().u8(0); }, "bytes after MessageEnd: 1"},
     {"no class record", [] { return Stream().header().library().mark().end(); },
      "MessageEnd before any class record"},
     {"second class record",
-     [] { return Stream().header().library().klass({kFlag}).u8(0).mark().klass({kFlag}, 4); },
+     [] { return Stream().header().library().klass({flag}).u8(0).mark().klass({flag}, 4); },
      "a second class record"},
     {"header names another root",
      [] {
-         Stream s = Stream().header(7).library().klass({kFlag}).u8(0).end();
+         Stream s = Stream().header(7).library().klass({flag}).u8(0).end();
          s.at = 1;
          return s;
      },
@@ -338,34 +338,34 @@ const std::vector<Hostile> kHostile = {
     {"member count of 2^31-1",
      [] { return Stream().header().library().u8(5).i32(1).str("C").mark().i32(0x7FFFFFFF); },
      "member count 2147483647"},
-    {"member named twice", [] { return start_class(2).str("a").mark().str("a"); },
+    {"member named twice", [] { return startClass(2).str("a").mark().str("a"); },
      "member 'a' appears twice"},
-    {"class-typed member", [] { return start_class(1).str("m").mark().u8(4); },
+    {"class-typed member", [] { return startClass(1).str("m").mark().u8(4); },
      "member 'm' has binary type 4"},
-    {"unknown binary type", [] { return start_class(1).str("m").mark().u8(200); },
+    {"unknown binary type", [] { return startClass(1).str("m").mark().u8(200); },
      "binary type 200"},
-    {"Decimal member", [] { return start_class(1).str("m").u8(kPrimitive).mark().u8(5); },
+    {"Decimal member", [] { return startClass(1).str("m").u8(primitive).mark().u8(5); },
      "member 'm' has primitive type 5"},
-    {"TimeSpan array", [] { return start_class(1).str("m").u8(kPrimitiveArray).mark().u8(12); },
+    {"TimeSpan array", [] { return startClass(1).str("m").u8(primitiveArray).mark().u8(12); },
      "primitive type 12"},
-    {"undefined library", [] { return start_class(0).mark().i32(7); },
+    {"undefined library", [] { return startClass(0).mark().i32(7); },
      "class refers to library id 7"},
     {"library defined twice", [] { return Stream().header().library().mark().library(); },
      "library id 2 is defined twice (first at byte 17)"},
     {"Boolean member of 2",
-     [] { return Stream().header().library().klass({kFlag}).mark().u8(2).end(); },
+     [] { return Stream().header().library().klass({flag}).mark().u8(2).end(); },
      "Boolean member is 2, neither 0 nor 1"},
     {"Boolean array element of 255",
      [] {
          return Stream()
              .header()
              .library()
-             .klass({kStamps})
+             .klass({stamps})
              .ref(3)
              .u8(15)
              .i32(3)
              .i32(2)
-             .u8(kBoolean)
+             .u8(boolean)
              .u8(0)
              .mark()
              .u8(255)
@@ -373,32 +373,32 @@ const std::vector<Hostile> kHostile = {
      },
      "Boolean array element is 255"},
     {"null array member",
-     [] { return Stream().header().library().klass({kStamps}).mark().u8(10).end(); },
+     [] { return Stream().header().library().klass({stamps}).mark().u8(10).end(); },
      "member 'stamps' is null"},
     {"array member holding a string record",
-     [] { return Stream().header().library().klass({kStamps}).mark().u8(6).i32(3).str("x"); },
+     [] { return Stream().header().library().klass({stamps}).mark().u8(6).i32(3).str("x"); },
      "member 'stamps' (Boolean array) holds record type 6"},
     {"string member holding an array record",
-     [] { return Stream().header().library().klass({kNote}).mark().bools(3, {1}); },
+     [] { return Stream().header().library().klass({note}).mark().bools(3, {1}); },
      "member 'note' (String) holds record type 15"},
     {"reference to an undefined id",
-     [] { return Stream().header().library().klass({kStamps}).mark().ref(9).bools(3, {1}).end(); },
+     [] { return Stream().header().library().klass({stamps}).mark().ref(9).bools(3, {1}).end(); },
      "member 'stamps' refers to id 9, which no record defines"},
     {"reference to an array of another type",
-     [] { return Stream().header().library().klass({kStamps}).mark().ref(3).ints(3, {1}).end(); },
+     [] { return Stream().header().library().klass({stamps}).mark().ref(3).ints(3, {1}).end(); },
      "refers to id 3, which is Int32 array"},
     {"reference to the class object",
-     [] { return Stream().header().library().klass({kStamps}).mark().ref(1).end(); },
+     [] { return Stream().header().library().klass({stamps}).mark().ref(1).end(); },
      "which is the class object"},
     {"string member referring to an array",
-     [] { return Stream().header().library().klass({kNote}).mark().ref(3).bools(3, {1}).end(); },
+     [] { return Stream().header().library().klass({note}).mark().ref(3).bools(3, {1}).end(); },
      "member 'note' (String) refers to id 3, which is Boolean array"},
     {"object id defined twice",
      [] {
          return Stream()
              .header()
              .library()
-             .klass({kStamps})
+             .klass({stamps})
              .ref(3)
              .bools(3, {1})
              .mark()
@@ -407,16 +407,14 @@ const std::vector<Hostile> kHostile = {
      },
      "object id 3 is defined twice"},
     {"array taking the class object's id",
-     [] { return Stream().header().library().klass({kStamps}).ref(1).mark().bools(1, {1}).end(); },
+     [] { return Stream().header().library().klass({stamps}).ref(1).mark().bools(1, {1}).end(); },
      "object id 1 is defined twice (first at byte 26)"},
     {"negative array length",
-     [] {
-         return Stream().header().library().klass({kStamps}).ref(3).u8(15).i32(3).mark().i32(-1);
-     },
+     [] { return Stream().header().library().klass({stamps}).ref(3).u8(15).i32(3).mark().i32(-1); },
      "array length -1"},
     {"array length over the limit",
      [] {
-         return Stream().header().library().klass({kStamps}).ref(3).u8(15).i32(3).mark().i32(
+         return Stream().header().library().klass({stamps}).ref(3).u8(15).i32(3).mark().i32(
              (1 << 20) + 1);
      },
      "array length 1048577 is outside 0..1048576"},
@@ -425,12 +423,12 @@ const std::vector<Hostile> kHostile = {
          return Stream()
              .header()
              .library()
-             .klass({{"n", kPrimitiveArray, kInt32}})
+             .klass({{"n", primitiveArray, Int32Kind}})
              .ref(3)
              .u8(15)
              .i32(3)
              .i32(1000)
-             .u8(kInt32)
+             .u8(Int32Kind)
              .mark()
              .i32(1)
              .i32(2);
@@ -466,39 +464,39 @@ const std::vector<Hostile> kHostile = {
     {"more objects than members could use",
      [] {
          Stream s = Stream().header().library().klass({});
-         for (std::int32_t id = 2; id <= static_cast<std::int32_t>(kMaxObjects); ++id) {
+         for (std::int32_t id = 2; id <= static_cast<std::int32_t>(maxObjects); ++id) {
              s.bools(id, {});
          }
-         return s.mark().bools(static_cast<std::int32_t>(kMaxObjects) + 1, {}).end();
+         return s.mark().bools(static_cast<std::int32_t>(maxObjects) + 1, {}).end();
      },
      "more than 1025 objects"},
     {"more libraries than objects",
      [] {
          Stream s = Stream().header();
-         for (std::int32_t id = 1; id <= static_cast<std::int32_t>(kMaxObjects); ++id) {
+         for (std::int32_t id = 1; id <= static_cast<std::int32_t>(maxObjects); ++id) {
              s.library(id);
          }
-         return s.mark().library(static_cast<std::int32_t>(kMaxObjects) + 1);
+         return s.mark().library(static_cast<std::int32_t>(maxObjects) + 1);
      },
      "more than 1025 libraries"},
     // A megabyte array shared by two members would double; a thousand members, a gigabyte.
     {"shared array outgrowing the stream",
      [] {
-         const Decl other{"other", kPrimitiveArray, kBoolean};
-         Stream s = Stream().header().library().klass({kStamps, other}).ref(3).mark().ref(3);
-         return s.bools(3, std::vector<int>(kMaxArrayLength, 0)).end();
+         const Decl other{"other", primitiveArray, boolean};
+         Stream s = Stream().header().library().klass({stamps, other}).ref(3).mark().ref(3);
+         return s.bools(3, std::vector<int>(maxArrayLength, 0)).end();
      },
      "member 'other' refers to id 3 once too often"},
 };
 
 TEST(NrbfReader, HostileStreamsAreErrorsNamingWhatAndWhere) {
-    for (const Hostile& h : kHostile) {
+    for (const Hostile& h : hostile) {
         SCOPED_TRACE(h.name);
         const Stream s = h.make();
         const ReadResult r = read(s.bytes);
         EXPECT_FALSE(r.value);
         EXPECT_NE(r.error.find(h.message), std::string::npos) << r.error;
-        EXPECT_EQ(r.error_offset, s.at) << r.error;
+        EXPECT_EQ(r.errorOffset, s.at) << r.error;
         EXPECT_EQ(r.error.rfind("byte " + std::to_string(s.at) + ": ", 0), 0u) << r.error;
     }
 }
