@@ -65,7 +65,10 @@ void SceneManager::describe(TypeBuilder<SceneManager>& t) {
         .entry("StartGame", &SceneManager::StartGame)
         .entry("OpenCredits", &SceneManager::OpenCredits)
         .entry("ShowSettings", &SceneManager::ShowSettings)
-        .entry("HideSettings", &SceneManager::HideSettings);
+        .entry("HideSettings", &SceneManager::HideSettings)
+        .entry("ShowPostCard",
+               static_cast<void (SceneManager::*)(bool)>(&SceneManager::ShowPostCard))
+        .entry("HidePostCard", &SceneManager::HidePostCard);
 }
 DV_REGISTER_COMPONENT(SceneManager);
 
@@ -81,6 +84,14 @@ void show(const Ref<AnimationController>& anim, bool active) {
 void play(const Ref<AnimationController>& anim, const char* state) {
     if (AnimationController* a = anim.get())
         a->play(state);
+}
+void trigger(const Ref<AnimationController>& anim, const char* name) {
+    if (AnimationController* a = anim.get())
+        a->setTrigger(name);
+}
+// The controller's current state has played through once, and it is not blending into another.
+bool settledIn(const AnimationController& anim, const char* state) {
+    return anim.isCurrentState(state) && !anim.inTransition();
 }
 bool activeInHierarchy(const Ref<SceneNode>& node) {
     const SceneNode* n = node.get();
@@ -115,8 +126,12 @@ void SceneManager::onFirstFrame() {
 }
 
 void SceneManager::onFrame() {
+    SkipScene();
     GameScene();
     MainMenuScene();
+    EndScene();
+    CreditScene();
+    PostCardScene();
 
     if (Image* img = blankImg.get()) {
         const float a = img->color.a;
@@ -261,13 +276,23 @@ void SceneManager::HideMenuBtn(MenuBtnType type) {
     }
 }
 
+bool SceneManager::countingDown() {
+    if (waitTime <= 0)
+        return false;
+    waitTime -= engine().frameTime();
+    return true;
+}
+
+void SceneManager::SkipScene() {
+    if (currentScene != SceneType::EndScene)
+        return;
+    if (PlayerManager* player = PlayerManager::Instance())
+        player->SkipScene();
+}
+
 void SceneManager::MainMenuScene() {
-    if (currentSceneStatic != SceneType::MainMenu)
+    if (currentSceneStatic != SceneType::MainMenu || countingDown())
         return;
-    if (waitTime > 0) {
-        waitTime -= engine().frameTime();
-        return;
-    }
     ActiveScene(SceneType::MainMenu, resetToMainMenu);
     if (resetToMainMenu) {
         waitTime -= 10 * engine().frameTime();
@@ -288,12 +313,8 @@ void SceneManager::MainMenuScene() {
 }
 
 void SceneManager::GameScene() {
-    if (currentSceneStatic != SceneType::GameScene)
+    if (currentSceneStatic != SceneType::GameScene || countingDown())
         return;
-    if (waitTime > 0) {
-        waitTime -= engine().frameTime();
-        return;
-    }
     ActiveScene(SceneType::GameScene, false);
     // The entry ends once the logo exit is past 60 %.
     if (const AnimationController* logo = logoAnim.get(); logo && logo->normalizedTime() <= 0.6f)
@@ -308,6 +329,113 @@ void SceneManager::GameScene() {
     gameScene = true;
     ResetScene();
     CameraControl::StopExitScene(false);
+}
+
+void SceneManager::EndScene() {
+    if (currentSceneStatic != SceneType::EndScene || countingDown())
+        return;
+    ActiveScene(SceneType::EndScene, true);
+    if (countingDown())
+        return;
+    const AnimationController* end = endSceneAnim.get();
+    if ((end && end->normalizedTime() > 1) || PlayerManager::skipScene) {
+        currentScene = SceneType::None;
+        ResetScene();
+        StartScene(SceneType::CreditsScene, 1.5f);
+    }
+}
+
+void SceneManager::CreditScene() {
+    if (currentSceneStatic != SceneType::CreditsScene || countingDown())
+        return;
+    ActiveScene(SceneType::CreditsScene, true);
+    if (countingDown())
+        return;
+    AnimationController* credits = creditsAnim.get();
+    if (!credits || credits->normalizedTime() <= 1)
+        return;
+    if (!credits->inTransition() && showTapNow) {
+        showTapNow = false;
+        // The prompt after the credits' exit asks for the postcard to be dismissed. If it
+        // already was (the exit plays longer than the postcard's show and hide), clearing the
+        // dismissal here would leave the credits waiting for it for ever: go straight on.
+        if (!(credits->isCurrentState("ExitCredits") && postCardExited)) {
+            play(giraffeAnim, "Sway");
+            if (PlayerManager* player = PlayerManager::Instance())
+                player->ShowTapNow(true);
+            postCardExited = false;
+        }
+    }
+    if (engine().input().pressed(0)) {
+        if (settledIn(*credits, "ShowThanks")) {
+            credits->setTrigger("exitThanks");
+            trigger(giraffeAnim, "happy");
+            waitTime = 5;
+            showTapNow = true;
+            return;
+        }
+        if (settledIn(*credits, "ShowCredits")) {
+            ShowPostCard(1.0f);
+            trigger(giraffeAnim, "showPostCard");
+            credits->setTrigger("exitCredits");
+            waitTime = 5;
+            showTapNow = true;
+            return;
+        }
+    }
+    if (!postCardExited)
+        return;
+    if (settledIn(*credits, "ExitCredits") && credits->normalizedTime() > 1) {
+        currentScene = SceneType::None;
+        ResetScene();
+        resetToMainMenu = true;
+        StartScene(SceneType::MainMenu, 1.5f);
+        postCardExited = false;
+    }
+}
+
+void SceneManager::PostCardScene() {
+    if (!activeInHierarchy(postCardAnimGO) || countingDown())
+        return;
+    AnimationController* card = postCardAnim.get();
+    if (!card || card->normalizedTime() <= 1)
+        return;
+    if (card->isCurrentState("ShowPostCard") || card->isCurrentState("ShowPostCard2")) {
+        // A hold counts even when the press began before the postcard was up.
+        if (!engine().input().held(0))
+            return;
+        card->play(card->isCurrentState("ShowPostCard2") ? "HidePostCard2" : "HidePostCard");
+        waitTime = 1;
+    }
+    if (countingDown())
+        return;
+    trigger(giraffeAnim, "happy");
+    postCardExited = true;
+    postcardActive = false;
+    show(postCardAnimGO, false);
+}
+
+void SceneManager::ShowPostCard(float t) {
+    waitTime = t;
+    bringUpPostCard("ShowPostCard");
+}
+
+void SceneManager::ShowPostCard(bool bypass) {
+    if (bypass || startScene)
+        bringUpPostCard("ShowPostCard2");
+}
+
+void SceneManager::bringUpPostCard(const char* showState) {
+    show(postCardAnimGO, true);
+    postCardExited = false;
+    postcardActive = true;
+    play(postCardAnim, showState);
+    if (PlayerManager* player = PlayerManager::Instance())
+        player->CheckPostCard();
+}
+
+void SceneManager::HidePostCard() {
+    logInfo("Hide postcard now");
 }
 
 void SceneManager::StartGame() {
@@ -327,6 +455,8 @@ void SceneManager::StartGame() {
     }
     PlayerManager::Loading(true);
     StartScene(SceneType::GameScene, 1);
+    // The menu's credits panel goes with the menu; left open, it would stay over the game.
+    show(creditsMainMenuGO, false);
     openCredits = false;
     openSettings = false;
     AudioManager::ChangeBGMusic(AudioManager::BGMType::InGame, false);

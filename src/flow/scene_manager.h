@@ -91,9 +91,17 @@ public:
     void HideMenuBtns();
     void HideMenuBtn(MenuBtnType type);
 
+    /// Hold-to-skip, only while the end scene is the current screen.
+    void SkipScene();
     void MainMenuScene();
     /// The entry into the game world after the start button.
     void GameScene();
+    /// The end scene after the last puzzle, until it has played through or is skipped.
+    void EndScene();
+    /// The thanks, the credits and the postcard, then back to the main menu.
+    void CreditScene();
+    /// Runs whenever the postcard is up, on any screen: dismissed by holding.
+    void PostCardScene();
 
     /// The start or continue button.
     void StartGame();
@@ -103,7 +111,20 @@ public:
     void ShowSettings(bool isInGame = false);
     void HideSettings();
 
+    /// The postcard shown from the credits, with `t` seconds of the shared countdown.
+    void ShowPostCard(float t = 1);
+    /// The postcard shown from a button: on the main menu, or anywhere with `bypass`.
+    void ShowPostCard(bool bypass);
+    /// Only logs: the postcard is dismissed by holding the screen.
+    void HidePostCard();
+
 private:
+    /// The screen routines' shared countdown: true while it still runs, after taking this
+    /// frame off it.
+    bool countingDown();
+    /// Shows the postcard with `showState` and brings its stamps up to date.
+    void bringUpPostCard(const char* showState);
+
     friend struct ProgramStatics;
     static inline bool startScene = false;
     static inline bool gameScene = false;

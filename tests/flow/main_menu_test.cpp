@@ -124,6 +124,16 @@ TEST_F(MainMenuTest, EachPanelClearsTheOthersFlagButLeavesItsNodeShowing) {
     EXPECT_FALSE(node("CreditsPanel").activeSelf());
 }
 
+TEST_F(MainMenuTest, StartingTheGameClosesTheCreditsPanel) {
+    start();
+    menuUp();
+    director->OpenCredits();
+    ASSERT_TRUE(node("CreditsPanel").activeSelf());
+    director->StartGame();
+    EXPECT_FALSE(node("CreditsPanel").activeSelf());
+    EXPECT_FALSE(director->openCredits);
+}
+
 TEST_F(MainMenuTest, HidingTheSettingsClosesThemSoTheNextTapOpensThemAgain) {
     start();
     menuUp();
