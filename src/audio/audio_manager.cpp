@@ -8,5 +8,7 @@ DV_REGISTER_COMPONENT(AudioManager);
 void AudioManager::PlayClip(SFXType, float, bool) {}
 void AudioManager::PlayClip(const AudioClipRef&, float, bool) {}
 void AudioManager::ChangeBGMusic(BGMType, bool) {}
+void AudioManager::SetVolume(float) {}
+void AudioManager::FadeOutVolumeOnUpdate() {}
 
 }  // namespace dv

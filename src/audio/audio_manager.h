@@ -27,6 +27,10 @@ public:
     void PlayClip(const AudioClipRef& audioClip, float dir, bool stopPrevious = false);
     /// Requests a change of music; carried out once the audio arrives.
     static void ChangeBGMusic(BGMType changeBGM, bool stopMusic = false);
+    /// The player's music volume, 0..1; taken into use once the audio arrives.
+    static void SetVolume(float f = 0);
+    /// Lowers the music by the frame time; carried out once the audio arrives.
+    static void FadeOutVolumeOnUpdate();
 
     void onCreate() override {
         if (!instance)

@@ -67,6 +67,7 @@ void ProgramStatics::reset() {
     MenuManager::tutZoomDescription.clear();
     MenuManager::tutMoveDescription.clear();
     MenuManager::openedInGameMenu = false;
+    MenuManager::fontstatic.clear();
     PuzzleManager::instance = nullptr;
     AudioManager::instance = nullptr;
     LanguageSetting::language = LanguageSetting::Language::EN;

@@ -480,7 +480,8 @@ void SceneManager::ShowSettings(bool isInGame) {
     if (!isInGame && !startScene)
         return;
     openCredits = false;
-    openSettings = !openSettings;
+    // A panel hidden by another screen (the reset prompt of the main menu) opens at the next tap.
+    openSettings = !openSettings || !activeInHierarchy(settingsAnimGO);
     if (!openSettings) {
         show(settingsAnimGO, false);
     } else {

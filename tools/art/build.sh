@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Makes the game's pictures and sounds from the sources beside this script:
 # sprites/*.svg -> content/sprites/*.png, first_chain/*.svg -> content/sprites/chain/,
-# hints/*.svg -> content/sprites/hints/ (rsvg-convert), and sounds synthesised with sox into
+# hints/*.svg -> content/sprites/hints/, menu/*.svg -> content/sprites/menu/ (rsvg-convert), and sounds synthesised with sox into
 # content/sounds/*.wav. The results are committed, so the build needs neither tool; run this
 # after changing a source. Needs the Debian packages librsvg2-bin and sox.
 set -euo pipefail
@@ -23,8 +23,8 @@ for svg in "$here"/sprites/*.svg; do
   size="${sizes[$name]:?no size for $name in build.sh}"
   rsvg-convert -w "${size%x*}" -h "${size#*x}" -o "$content/sprites/$name.png" "$svg"
 done
-# The first chain's and the hints' pictures, each at the size its source declares.
-for set in first_chain:chain hints:hints; do
+# The first chain's, the hints' and the menus' pictures, each at the size its source declares.
+for set in first_chain:chain hints:hints menu:menu; do
   dest="$content/sprites/${set#*:}"
   mkdir -p "$dest"
   for svg in "$here/${set%%:*}"/*.svg; do
