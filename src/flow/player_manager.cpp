@@ -169,7 +169,9 @@ void PlayerManager::ResetAllAnimatorTriggers(AnimationController& animator) {
 void PlayerManager::onCreate() {
     skipScene = false;
     AudioManager::ChangeBGMusic(AudioManager::BGMType::EndScene, false);
-    if (!instance) {
+    // Instance() may have found this controller already, when another component's creation hook
+    // asked for it first; it is still the first controller and loads the progress.
+    if (!instance || instance.get() == this) {
         instance = this;
         SaveLoadManager::gameStartTime = SaveLoadManager::nowUtc();
         SaveLoadManager::LoadPlayer(PlayerData::DataType::All);

@@ -5,10 +5,13 @@
 #include <string>
 
 #include "dialogue/dialogue_manager.h"
+#include "dialogue/language_setting.h"
 #include "flow/scene_manager.h"
 #include "hints/ux_manager.h"
+#include "progress/player_data_codec.h"
 #include "progress/save_fixture.h"
 #include "progress/save_load_manager.h"
+#include "support/game_layout.h"
 
 namespace dv::test {
 namespace {
@@ -233,6 +236,25 @@ TEST_F(PlayerManagerTest, AReloadOfTheMainSceneKeepsTheFirstControllerAndItsOver
     EXPECT_EQ(find("Canvas/Loading"), nullptr) << "the new scene's loading indicator is gone";
     PlayerManager::Loading(true);
     EXPECT_TRUE(overlay("Loading").activeSelf()) << "the kept one still answers";
+}
+
+using PlayerManagerLoadTest = SaveTest;
+
+TEST_F(PlayerManagerLoadTest, TheFirstControllerLoadsTheProgressEvenIfAskedForBeforeItsCreation) {
+    PlayerData saved;
+    saved.language = static_cast<std::int32_t>(LanguageSetting::Language::CN);
+    writeSave(PlayerDataCodec::encode(saved));
+    // The camera's creation hook, which runs first, asks for the controller to find its bars.
+    ASSERT_EQ(loadScene(std::string(R"({"nodes": [)") + cameraAndLayers + R"(,
+  {"name": "Director", "components": [{"type": "CameraControl", "fields": {
+     "cameraRt": "@Canvas/Content", "bgRt": "@Canvas/Bg", "fgRt": "@Canvas/Fg"}}]},
+  {"name": "Overlay", "size": [1920, 1080],
+   "components": [{"type": "PlayerManager", "fields": {"cinematicBarUp": "@Overlay/BarUp",
+     "cinematicBarDown": "@Overlay/BarDown"}}],
+   "children": [{"name": "BarUp"}, {"name": "BarDown"}]}]})"),
+              "");
+    EXPECT_EQ(LanguageSetting::language, LanguageSetting::Language::CN);
+    EXPECT_NE(SaveLoadManager::gameStartTime.ticks, 0);
 }
 
 TEST_F(PlayerManagerTest, ResettingAllTriggersLeavesOtherParametersAlone) {
