@@ -15,6 +15,8 @@ void Dialogue::describe(TypeBuilder<Dialogue>& t) {
         .field("current", &Dialogue::current)
         .field("actions", &Dialogue::actions)
         .field("characterSprite", &Dialogue::characterSprite)
+        .field("enCharacterName", &Dialogue::enCharacterName)
+        .field("cnCharacterName", &Dialogue::cnCharacterName)
         .field("textBox", &Dialogue::textBox)
         .field("currentInt", &Dialogue::currentInt)
         .entry("ShowTextInSequence", &Dialogue::ShowTextInSequence);
@@ -52,6 +54,13 @@ void Dialogue::ShowTextInSequence() {
     box->text = current[static_cast<std::size_t>(currentInt)];
     if (++currentInt >= static_cast<int>(current.size()))
         currentInt = 0;
+}
+
+std::string Dialogue::CharacterName(std::size_t i) const {
+    const auto& names = LanguageSetting::language == LanguageSetting::Language::CN
+                            ? cnCharacterName
+                            : enCharacterName;
+    return i < names.size() ? names[i] : std::string();
 }
 
 void Dialogue::ReportContentGaps() const {

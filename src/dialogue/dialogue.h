@@ -32,6 +32,9 @@ public:
     std::vector<DialogueAction> actions;
     /// Portraits of the lines marked "1_" (element 0) and "2_" (element 1).
     std::vector<SpriteRef> characterSprite;
+    /// The speakers' names in each language: element i names the speaker of characterSprite[i].
+    std::vector<std::string> enCharacterName;
+    std::vector<std::string> cnCharacterName;
     /// Where ShowTextInSequence writes.
     Ref<TextLabel> textBox;
     /// The next line ShowTextInSequence writes.
@@ -45,6 +48,9 @@ public:
     void CheckLanguage();
     /// Writes the next line into textBox, starting over after the last.
     void ShowTextInSequence();
+    /// The name of the speaker of portrait `i` in the current language; empty when the content
+    /// names none.
+    [[nodiscard]] std::string CharacterName(std::size_t i) const;
 
 private:
     /// Mismatched languages and action slots without actions, said once when the scene loads.

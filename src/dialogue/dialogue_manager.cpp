@@ -3,6 +3,7 @@
 #include "audio/audio_manager.h"
 #include "camera/camera_control.h"
 #include "dialogue/dialogue_action.h"
+#include "dialogue/language_setting.h"
 #include "flow/player_manager.h"
 #include "hints/ux_manager.h"
 #include "platform/app_services.h"
@@ -25,7 +26,11 @@ void DialogueManager::describe(TypeBuilder<DialogueManager>& t) {
         .field("avatarBorderImage", &DialogueManager::avatarBorderImage)
         .field("borderSprite1", &DialogueManager::borderSprite1)
         .field("borderSprite2", &DialogueManager::borderSprite2)
-        .field("rightV2", &DialogueManager::rightV2);
+        .field("rightV2", &DialogueManager::rightV2)
+        .field("panelGO", &DialogueManager::panelGO)
+        .field("nameBox", &DialogueManager::nameBox)
+        .field("enAvatarName", &DialogueManager::enAvatarName)
+        .field("cnAvatarName", &DialogueManager::cnAvatarName);
 }
 DV_REGISTER_COMPONENT(DialogueManager);
 
@@ -77,6 +82,8 @@ void DialogueManager::onCreate() {
     if (const Image* image = avatarImage.get())
         avatarSprite = image->sprite;
     setText(blank);
+    setName(blank);
+    show(panelGO, false);
 }
 
 void DialogueManager::onFirstFrame() {
@@ -91,6 +98,15 @@ void DialogueManager::GetDialoguePos() {
 void DialogueManager::setText(const std::string& text) {
     if (TextLabel* box = textBox.get())
         box->text = text;
+}
+
+void DialogueManager::setName(const std::string& name) {
+    if (TextLabel* box = nameBox.get())
+        box->text = name;
+}
+
+std::string DialogueManager::avatarName() const {
+    return LanguageSetting::language == LanguageSetting::Language::CN ? cnAvatarName : enAvatarName;
 }
 
 std::string DialogueManager::text() const {
@@ -156,6 +172,8 @@ Routine DialogueManager::TypeText(std::vector<std::string> str,
     const std::string line = dialogueCount < static_cast<int>(str.size())
                                  ? str[static_cast<std::size_t>(dialogueCount)]
                                  : std::string();
+    // A close-up shown by an action stands alone, without the panel under it.
+    show(panelGO, !line.empty());
     if (line.empty()) {
         CheckCharacter(zero);
         runAction(dialogueActions);
@@ -250,6 +268,7 @@ void DialogueManager::ContinueDialogue() {
 
 void DialogueManager::CompleteDialogue(bool isCompletePuzzle) {
     CheckCharacter(zero);
+    show(panelGO, false);
     dialogueCount = 0;
     dialogueAction = 0;
     AudioManager* audio = AudioManager::instance.get();
@@ -293,15 +312,21 @@ void DialogueManager::CheckCharacter(const std::string& dialogue) {
     };
     std::string marker;
     SpriteRef sprite;
+    std::string name;
     if (dialogue.find("1_") != std::string::npos) {
         marker = "1_";
         sprite = portrait(0);
+        name = running ? running->CharacterName(0) : std::string();
     } else if (dialogue.find("2_") != std::string::npos) {
         marker = "2_";
         sprite = portrait(1);
+        name = running ? running->CharacterName(1) : std::string();
     } else if (dialogue.find(zero) != std::string::npos) {
         marker = zero;
+    } else {
+        name = avatarName();
     }
+    setName(name);
     if (!marker.empty()) {
         std::string shown = text();
         removeAll(shown, marker);

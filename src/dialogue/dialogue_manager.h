@@ -79,6 +79,14 @@ public:
     bool showTapNow = false;
     /// The running typing routine.
     RoutineHandle TypeTextCO;
+    /// The panel behind the speaker's name and the line: shown while a line is on screen,
+    /// hidden at the action slots and when the dialogue ends.
+    Ref<SceneNode> panelGO;
+    /// The speaker's name over the line; empty for lines marked "0_".
+    Ref<TextLabel> nameBox;
+    /// The name of the default portrait's speaker, in each language.
+    std::string enAvatarName;
+    std::string cnAvatarName;
 
     /// True while a dialogue or a gesture tutorial runs.
     [[nodiscard]] static bool InDialogue() { return inDialogue || inTutorial; }
@@ -113,6 +121,8 @@ private:
     void startLine();
     void runAction(const std::vector<DialogueAction>& dialogueActions);
     void setText(const std::string& text);
+    void setName(const std::string& name);
+    [[nodiscard]] std::string avatarName() const;
     [[nodiscard]] std::string text() const;
 
     static inline bool inDialogue = false;

@@ -54,6 +54,7 @@ protected:
                 {"name": "TapNow"}, {"name": "Picture", "image": {}}]},
   {"name": "Box", "position": [100, 40], "children": [
      {"name": "Text", "text": {"text": "left over"}},
+     {"name": "Panel", "children": [{"name": "Name", "text": {"text": "left over"}}]},
      {"name": "Avatar", "position": [-700, 0], "children": [
         {"name": "BG"}, {"name": "Face", "image": {"sprite": "sprites/companion.png"}},
         {"name": "Frame", "image": {}}]}]},
@@ -62,7 +63,9 @@ protected:
        "typeSound1": "sounds/typing.wav", "typeSound2": "sounds/tap.wav",
        "aS": "@Director#AudioSource", "avatarGO": "@Box/Avatar", "avatarBG": "@Box/Avatar/BG",
        "avatarImage": "@Box/Avatar/Face#Image", "avatarBorderImage": "@Box/Avatar/Frame#Image",
-       "borderSprite1": "sprites/button.png", "borderSprite2": "sprites/panel.png"}},
+       "borderSprite1": "sprites/button.png", "borderSprite2": "sprites/panel.png",
+       "panelGO": "@Box/Panel", "nameBox": "@Box/Panel/Name#TextLabel",
+       "enAvatarName": "Tamsey", "cnAvatarName": "譚茜"}},
      {"type": "AudioSource"}, {"type": "MenuManager"},
      {"type": "CameraControl", "fields": {"cameraRt": "@Canvas/Content", "bgRt": "@Canvas/Bg",
        "fgRt": "@Canvas/Fg"}}]}

@@ -7,6 +7,7 @@
 
 #include "dialogue/dialogue_action.h"
 #include "dialogue/dialogue_fixture.h"
+#include "dialogue/language_setting.h"
 #include "flow/player_manager.h"
 #include "puzzles/puzzle_manager.h"
 
@@ -80,6 +81,52 @@ TEST_F(DialogueManagerTest, TypingRevealsALineOneCharacterPerStepWithItsSpeakers
         EXPECT_FALSE(node("Overlay/DialoguePos/Avatar/BG").activeSelf())
             << "the group stays up with its background hidden";
         EXPECT_TRUE(node("Overlay/DialoguePos/Avatar").activeSelf());
+        for (int i = 0; i < 600 && !CameraControl::IsCanRunDialogue(); ++i)
+            frame();
+    }
+}
+
+TEST_F(DialogueManagerTest, ThePanelAndTheSpeakersNameShowWithEachLineAndGoWithTheDialogue) {
+    const TextLabel& name = *runner->nameBox;
+    const SceneNode& panel = node("Box/Panel");
+    EXPECT_FALSE(panel.activeSelf()) << "hidden until the first line";
+    EXPECT_EQ(name.text, "");
+    struct Case {
+        LanguageSetting::Language language;
+        const char* companion;
+        const char* drake;
+    };
+    for (const Case& c : {Case{LanguageSetting::Language::EN, "Tamsey", "Drake"},
+                          Case{LanguageSetting::Language::CN, "譚茜", "公鴨"}}) {
+        SCOPED_TRACE(c.companion);
+        LanguageSetting::language = c.language;
+        Dialogue* d = lines({"Hi", "1_Quack", "", "0_Ducks paddle by"});
+        d->cnDialogue = d->enDialogue;
+        d->characterSprite = {std::make_shared<Sprite>(Sprite{"sprites/postcard.png", "", {}})};
+        d->enCharacterName = {"Drake"};
+        d->cnCharacterName = {"公鴨"};
+        DialogueAction picture;
+        picture.type = DialogueAction::Type::Graphic;
+        picture.sprite = std::make_shared<Sprite>(Sprite{"sprites/postcard.png", "", {}});
+        d->actions = {picture};
+        start(d);
+        settleCamera();
+        for (const char* speaker : {c.companion, c.drake}) {
+            EXPECT_TRUE(panel.activeSelf());
+            EXPECT_EQ(name.text, speaker);
+            typeOut();
+            tap();
+        }
+        frame();
+        EXPECT_FALSE(panel.activeSelf()) << "a close-up stands alone";
+        tap();
+        step(2, 0.02f);
+        EXPECT_TRUE(panel.activeSelf());
+        EXPECT_EQ(name.text, "") << "a line marked 0_ has no speaker";
+        typeOut();
+        tap();
+        EXPECT_FALSE(DialogueManager::InDialogue());
+        EXPECT_FALSE(panel.activeSelf());
         for (int i = 0; i < 600 && !CameraControl::IsCanRunDialogue(); ++i)
             frame();
     }

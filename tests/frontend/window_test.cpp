@@ -1,69 +1,18 @@
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <string>
 
 #include "frontend/options.h"
-#include "support/headless_run.h"
+#include "support/screenshot.h"
 
 namespace dv::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Runs the game binary in a window on SDL's offscreen driver, which needs no display.
-CommandRun runWindow(const std::string& args,
-                     const std::string& env = "SDL_VIDEODRIVER=offscreen") {
-    return runCommand("env " + env + " SDL_AUDIODRIVER=dummy " + std::string(DV_BINARY) + " " +
-                      args);
-}
-
-struct Rgba {
-    int r = 0, g = 0, b = 0, a = 255;
-};
-
-// A screenshot's pixels, top-left origin.
-class Picture {
-public:
-    explicit Picture(const fs::path& file) {
-        SDL_Surface* loaded = IMG_Load(file.c_str());
-        if (!loaded)
-            return;
-        surface_.reset(SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0));
-        SDL_FreeSurface(loaded);
-    }
-    [[nodiscard]] bool ok() const { return surface_ != nullptr; }
-    [[nodiscard]] int width() const { return surface_->w; }
-    [[nodiscard]] int height() const { return surface_->h; }
-    [[nodiscard]] Rgba at(int x, int y) const {
-        const auto* row = static_cast<const Uint8*>(surface_->pixels) + y * surface_->pitch;
-        const Uint8* p = row + x * 4;
-        return {p[0], p[1], p[2], p[3]};
-    }
-
-private:
-    struct Free {
-        void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
-    };
-    std::unique_ptr<SDL_Surface, Free> surface_;
-};
-
-::testing::AssertionResult near(const Picture& pic, int x, int y, Rgba want, int tolerance = 24) {
-    const Rgba got = pic.at(x, y);
-    const bool close = std::abs(got.r - want.r) <= tolerance &&
-                       std::abs(got.g - want.g) <= tolerance &&
-                       std::abs(got.b - want.b) <= tolerance;
-    if (close)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure()
-           << "pixel (" << x << ", " << y << ") is " << got.r << "," << got.g << "," << got.b
-           << ", not near " << want.r << "," << want.g << "," << want.b;
-}
 
 class WindowRun : public ::testing::Test {
 protected:

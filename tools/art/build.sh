@@ -16,6 +16,8 @@ declare -A sizes=(
   [logo_badge]=600x600 [button]=420x110 [panel]=900x700 [postcard]=1200x800
   [menu_backdrop]=960x540 [meadow_back]=960x540 [meadow_clouds]=960x200 [end_sky]=960x540
   [companion]=240x320 [loading]=120x120
+  [dialogue_panel]=1640x250 [portrait_back]=220x220 [portrait_frame]=220x220
+  [portrait_frame_guest]=220x220
 )
 mkdir -p "$content/sprites" "$content/sounds"
 for svg in "$here"/sprites/*.svg; do

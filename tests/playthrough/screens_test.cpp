@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "dialogue/language_setting.h"
+#include "progress/player_data.h"
+#include "progress/player_data_codec.h"
+#include "support/screenshot.h"
+
+namespace dv::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The dialogue box in screenshot pixels: its panel, the name's row and the text's rows inside
+// it, the speaker's portrait at the right-hand end and the tap prompt beside it.
+constexpr int panelLeft = 140, panelRight = 1780, panelTop = 807, panelBottom = 1057;
+constexpr int nameTop = 818, nameBottom = 864;
+constexpr int textTop = 876, textBottom = 1034;
+constexpr Rgba panelBlue{0x2B, 0x2D, 0x42};
+constexpr Rgba nameGold{0xE9, 0xC4, 0x6A};
+constexpr Rgba portraitCream{0xFF, 0xF6, 0xE4};
+
+bool isWhite(Rgba p) {
+    return p.r > 235 && p.g > 235 && p.b > 235;
+}
+
+class Screens : public ::testing::Test {
+protected:
+    Screens() {
+        dir_ = fs::temp_directory_path() /
+               ("dirivodiv-screens-" +
+                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+                std::to_string(getpid()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_ / "data");
+    }
+    ~Screens() override { fs::remove_all(dir_); }
+
+    // A new player's save in `language`.
+    void saveLanguage(LanguageSetting::Language language) const {
+        PlayerData data;
+        data.language = static_cast<std::int32_t>(language);
+        const auto bytes = PlayerDataCodec::encode(data);
+        std::ofstream out(dir_ / "data" / "sp.mrtumnil", std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()),
+                  static_cast<std::streamsize>(bytes.size()));
+    }
+
+    // Plays tests/playthrough/`script` in the offscreen window with a screenshot after each of
+    // `frames`, named shot-N.png.
+    void play(const std::string& script, std::initializer_list<long> frames) const {
+        std::string shots;
+        for (long f : frames)
+            shots += " --screenshot " + std::to_string(f) + ":" + shot(f).string();
+        const CommandRun run = runWindow("--script " DV_SOURCE_DIR "/tests/playthrough/" + script +
+                                         " --data-dir " + (dir_ / "data").string() + shots);
+        ASSERT_EQ(run.exitCode, 0) << run.out;
+    }
+    [[nodiscard]] fs::path shot(long frame) const {
+        return dir_ / ("shot-" + std::to_string(frame) + ".png");
+    }
+
+    fs::path dir_;
+};
+
+class DialogueBoxScreens : public Screens,
+                           public ::testing::WithParamInterface<LanguageSetting::Language> {};
+
+TEST_P(DialogueBoxScreens, TheLineTheNameAndThePortraitSitInThePanelWhichGoesWithTheDialogue) {
+    saveLanguage(GetParam());
+    // Frame 1300: the drake's second line typed out, the tap prompt up; frame 1650: the
+    // dialogue over and the bars gone.
+    play("dialogue_box.script", {1300, 1650});
+    const Picture during(shot(1300));
+    ASSERT_TRUE(during.ok()) << IMG_GetError();
+    const auto isPanel = [](Rgba p) { return p.near(panelBlue, 10); };
+    // The panel stands under the whole text area, the world shows around it.
+    EXPECT_GT(during.count(panelLeft + 40, textTop, panelLeft + 200, textBottom, isPanel), 15000);
+    EXPECT_GT(during.count(panelRight - 440, nameTop, panelRight - 260, textBottom, isPanel),
+              20000);
+    EXPECT_LT(during.count(0, 600, 1920, panelTop - 10, isPanel), 200);
+    // The line, in white, on the panel; nothing white just outside the panel, where a line
+    // too long for the box would run on.
+    EXPECT_GT(during.count(panelLeft, textTop, panelRight - 260, textBottom, isWhite), 1500);
+    EXPECT_EQ(during.count(panelLeft, panelTop - 60, panelRight, panelTop, isWhite), 0);
+    EXPECT_EQ(during.count(panelLeft, panelBottom + 2, panelRight, 1080, isWhite), 0);
+    // The speaker's name in gold over the line.
+    EXPECT_GT(during.count(panelLeft, nameTop, panelRight - 260, nameBottom,
+                           [](Rgba p) { return p.near(nameGold, 30); }),
+              80);
+    // The drake's portrait at the right-hand end: his cream disc inside the panel's height.
+    EXPECT_GT(during.count(panelRight - 240, panelTop, panelRight, panelBottom,
+                           [](Rgba p) { return p.near(portraitCream, 8); }),
+              4000);
+    // The tap prompt inside the panel, left of the portrait.
+    EXPECT_GT(during.count(1484, 976, 1556, 1048, isWhite), 300);
+
+    const Picture after(shot(1650));
+    ASSERT_TRUE(after.ok()) << IMG_GetError();
+    // Nothing of the box is left: no panel, no portrait, no frame, no prompt at its place.
+    EXPECT_EQ(after.count(0, panelTop, 1920, 1080, isPanel), 0);
+    EXPECT_EQ(
+        after.count(0, panelTop - 120, 1920, 1080, [](Rgba p) { return p.near(portraitCream, 8); }),
+        0);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothLanguages, DialogueBoxScreens,
+                         ::testing::Values(LanguageSetting::Language::EN,
+                                           LanguageSetting::Language::CN),
+                         [](const auto& language) {
+                             return std::string(enumName(language.param));
+                         });
+
+}  // namespace
+}  // namespace dv::test
