@@ -77,6 +77,8 @@ void ProgramStatics::reset() {
     SaveLoadManager::probeSite = nullptr;
     SaveLoadManager::probePage = SaveLoadManager::defaultProbePage;
     SaveLoadManager::httpClient = nullptr;
+    SaveLoadManager::keptFileProblem.clear();
+    SaveLoadManager::lastSaveProblem.clear();
     PlayerDataCodec::library = PlayerDataCodec::defaultLibrary;
     GooglePlayCloudSave::_instance = nullptr;
 }

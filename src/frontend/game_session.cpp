@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "flow/program_statics.h"
+#include "platform/atomic_write.h"
 #include "progress/player_data_json.h"
 #include "progress/save_load_manager.h"
 
@@ -16,19 +17,33 @@ std::string defaultContentDir() {
 #endif
 }
 
-GameSession::GameSession(const Options& options, bool deterministic) : options_(options) {
+GameSession::GameSession(const Options& options, bool deterministic, LogLine logLine)
+    : options_(options), engine_(std::make_unique<Engine>()) {
+    // Before anything is read, so that what setting up finds wrong reaches the player.
+    if (logLine) {
+        engine_->log().addSink(
+            [this, logLine = std::move(logLine)](LogLevel level, const std::string& text) {
+                logLine(engine_->frameCount(), level, text);
+            });
+    }
     const std::string content =
         options.contentDir.empty() ? defaultContentDir() : options.contentDir;
-    if (!std::filesystem::is_directory(std::filesystem::path(content) / "scenes")) {
-        error_ =
-            "no game content at " + content + " (expected a scenes/ folder there; see --content)";
+    const std::filesystem::path scenes = std::filesystem::path(content) / "scenes";
+    std::error_code ec;
+    if (!std::filesystem::is_directory(scenes, ec)) {
+        const bool missing =
+            !ec || ec == std::errc::no_such_file_or_directory || ec == std::errc::not_a_directory;
+        error_ = missing ? "no game content at " + content +
+                               " (expected a scenes/ folder there; see --content)"
+                         : "cannot look for the game content at " + scenes.string() + ": " +
+                               ec.message();
         return;
     }
     if (!options.scriptFile.empty()) {
         std::string problem;
         const auto text = readTextFile(options.scriptFile, problem);
         if (!text) {
-            error_ = "cannot open the script " + options.scriptFile;
+            error_ = problem;
             return;
         }
         auto events = parseScript(*text, options.scriptFile, error_);
@@ -37,18 +52,17 @@ GameSession::GameSession(const Options& options, bool deterministic) : options_(
         script_ = ScriptPlayer(std::move(*events));
         hasScript_ = true;
     }
-    engine_ = std::make_unique<Engine>();
     const std::filesystem::path data = options.dataDir.empty()
                                            ? DataFolder::defaultRoot()
                                            : std::filesystem::path(options.dataDir);
-    std::error_code ec;
     std::filesystem::create_directories(data, ec);
     if (ec) {
         error_ = "cannot create the data folder " + data.string() + ": " + ec.message();
         return;
     }
     engine_->setDataFolder(DataFolder(data));
-    engine_->setPreferences(std::make_unique<PreferenceStore>(data / "preferences.json"));
+    removeStaleTemporaries(data, {"sp.mrtumnil", preferencesFile});
+    engine_->setPreferences(std::make_unique<PreferenceStore>(data / preferencesFile));
     if (deterministic) {
         auto clock = std::make_unique<ManualClock>();
         manualClock_ = clock.get();
@@ -98,9 +112,9 @@ std::string GameSession::writeDump() const {
     if (options_.dumpStateFile.empty())
         return {};
     const std::string text = dumpState().dump(2) + "\n";
-    const std::string problem =
-        writeFileAtomically(options_.dumpStateFile, {text.begin(), text.end()});
-    return problem.empty() ? std::string() : "cannot write the state dump: " + problem;
+    const std::vector<std::uint8_t> bytes(text.begin(), text.end());
+    const WriteOutcome outcome = writeFileAtomically(options_.dumpStateFile, bytes);
+    return outcome.error.empty() ? std::string() : "cannot write the state dump: " + outcome.error;
 }
 
 }  // namespace dv

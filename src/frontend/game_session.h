@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -18,8 +19,14 @@ public:
     /// The boot scene every run starts in.
     static constexpr const char* bootScene = "Boot";
 
-    /// Sets everything up; on failure `error()` says what is wrong.
-    GameSession(const Options& options, bool deterministic);
+    /// Where the game's log lines go, with the frame they were written in.
+    using LogLine = std::function<void(long frame, LogLevel level, const std::string& text)>;
+    /// The preferences file in the data folder.
+    static constexpr const char* preferencesFile = "preferences.json";
+
+    /// Sets everything up, sending the log to `logLine` from the start (what is wrong with the
+    /// preferences, say); on failure `error()` says what is wrong.
+    GameSession(const Options& options, bool deterministic, LogLine logLine = {});
 
     [[nodiscard]] const std::string& error() const { return error_; }
     [[nodiscard]] Engine& engine() { return *engine_; }

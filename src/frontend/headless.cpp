@@ -24,16 +24,14 @@ std::string oneLine(const std::string& text) {
 }  // namespace
 
 int runHeadless(const Options& options) {
-    GameSession session(options, true);
+    GameSession session(options, true, [](long frame, LogLevel level, const std::string& text) {
+        std::printf("frame %ld %s: %s\n", frame, logLevelName(level), oneLine(text).c_str());
+    });
     if (!session.error().empty()) {
+        std::fflush(stdout);
         std::fprintf(stderr, "dirivodiv: %s\n", session.error().c_str());
         return 2;
     }
-    Engine& engine = session.engine();
-    engine.log().addSink([&engine](LogLevel level, const std::string& text) {
-        std::printf("frame %ld %s: %s\n", engine.frameCount(), logLevelName(level),
-                    oneLine(text).c_str());
-    });
     while (session.runFrame()) {
     }
     std::fflush(stdout);

@@ -1,10 +1,13 @@
 #include <cstdio>
+#include <exception>
 
 #include "frontend/headless.h"
 #include "frontend/options.h"
 #include "frontend/window/window_frontend.h"
 
-int main(int argc, char** argv) {
+namespace {
+
+int run(int argc, char** argv) {
     std::string error;
     auto options = dv::parseOptions(argc, argv, error);
     if (!options) {
@@ -24,4 +27,17 @@ int main(int argc, char** argv) {
         return 2;
     }
     return dv::runHeadless(*options);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // The game reports what goes wrong where it happens; this is the net under it, so that no
+    // failure ends the program without saying what it was.
+    try {
+        return run(argc, argv);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "dirivodiv: stopped: %s\n", e.what());
+        return 2;
+    }
 }

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <sstream>
+#include <string_view>
 
 namespace dv {
 
@@ -22,12 +23,43 @@ bool whole(const std::string& s, long& out) {
     return ec == std::errc() && end == s.data() + s.size();
 }
 
+// `text` as it can be shown on a terminal: control bytes and bytes that are not UTF-8 are
+// written as \xNN.
+std::string printable(const std::string& text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        const std::size_t length = byte < 0x80                   ? 1
+                                   : byte >= 0xC2 && byte < 0xE0 ? 2
+                                   : byte >= 0xE0 && byte < 0xF0 ? 3
+                                   : byte >= 0xF0 && byte < 0xF5 ? 4
+                                                                 : 0;
+        bool valid = length > 0 && i + length <= text.size();
+        for (std::size_t k = 1; valid && k < length; ++k)
+            valid = (static_cast<unsigned char>(text[i + k]) & 0xC0) == 0x80;
+        if (valid && (byte >= 0x20 && byte != 0x7F)) {
+            out.append(text, i, length);
+            i += length;
+            continue;
+        }
+        static constexpr char digits[] = "0123456789ABCDEF";
+        out += "\\x";
+        out += digits[byte >> 4];
+        out += digits[byte & 0xF];
+        ++i;
+    }
+    return out;
+}
+
 }  // namespace
 
 std::optional<std::vector<ScriptEvent>> parseScript(const std::string& text,
                                                     const std::string& file, std::string& error) {
     std::vector<ScriptEvent> events;
-    std::istringstream lines(text);
+    // A byte-order mark that some editors put at the start of a UTF-8 file.
+    constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
+    std::istringstream lines(text.starts_with(byteOrderMark) ? text.substr(byteOrderMark.size())
+                                                             : text);
     std::string line;
     int lineNumber = 0;
     while (std::getline(lines, line)) {
@@ -41,7 +73,7 @@ std::optional<std::vector<ScriptEvent>> parseScript(const std::string& text,
         if (w.empty())
             continue;
         auto fail = [&](const std::string& why) {
-            error = file + ":" + std::to_string(lineNumber) + ": " + why;
+            error = file + ":" + std::to_string(lineNumber) + ": " + printable(why);
             return std::nullopt;
         };
         ScriptEvent e;

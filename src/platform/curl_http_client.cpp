@@ -1,7 +1,5 @@
 #include "platform/curl_http_client.h"
 
-#include <curl/curl.h>
-
 #include <string>
 
 namespace dv {
@@ -13,11 +11,10 @@ std::size_t discardBody(char*, std::size_t size, std::size_t count, void*) {
     return size * count;
 }
 
-HttpResult fetch(const HttpRequest& request) {
+CURL* transferFor(const HttpRequest& request, char* message) {
     CURL* curl = curl_easy_init();
     if (!curl)
-        return {0, "cannot start a transfer"};
-    char message[CURL_ERROR_SIZE] = {};
+        return nullptr;
     curl_easy_setopt(curl, CURLOPT_URL, request.url().c_str());
     curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
@@ -26,17 +23,42 @@ HttpResult fetch(const HttpRequest& request) {
     curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
     // Worker threads must not get signals from name lookups.
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    // A transfer given up does not wait for its name lookup to end.
+    curl_easy_setopt(curl, CURLOPT_QUICK_EXIT, 1L);
     if (request.timeout > 0)
         curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(request.timeout) * 1000L);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, discardBody);
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, message);
-    const CURLcode code = curl_easy_perform(curl);
-    HttpResult result;
-    if (code == CURLE_OK) {
-        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &result.status);
-    } else {
-        result.error = message[0] != '\0' ? message : curl_easy_strerror(code);
+    return curl;
+}
+
+// Runs the request to its end, or until `transfer` is cancelled.
+HttpResult fetch(const HttpRequest& request, CurlHttpClient::Transfer& transfer) {
+    char message[CURL_ERROR_SIZE] = {};
+    CURL* curl = transferFor(request, message);
+    if (!curl)
+        return {0, "cannot start a transfer"};
+    curl_multi_add_handle(transfer.multi, curl);
+    int running = 1;
+    while (running > 0 && !transfer.cancelled.load()) {
+        if (curl_multi_perform(transfer.multi, &running) != CURLM_OK)
+            break;
+        if (running > 0)
+            curl_multi_poll(transfer.multi, nullptr, 0, 1000, nullptr);
     }
+    HttpResult result{0, "cancelled: the program is ending"};
+    int left = 0;
+    if (!transfer.cancelled.load()) {
+        const CURLMsg* done = curl_multi_info_read(transfer.multi, &left);
+        const CURLcode code =
+            done && done->msg == CURLMSG_DONE ? done->data.result : CURLE_FAILED_INIT;
+        result.error.clear();
+        if (code == CURLE_OK)
+            curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &result.status);
+        else
+            result.error = message[0] != '\0' ? message : curl_easy_strerror(code);
+    }
+    curl_multi_remove_handle(transfer.multi, curl);
     curl_easy_cleanup(curl);
     return result;
 }
@@ -50,24 +72,40 @@ CurlHttpClient::CurlHttpClient() {
 
 CurlHttpClient::~CurlHttpClient() {
     std::lock_guard lock(mutex_);
+    // The program does not wait for a server that is slow to answer.
+    for (Worker& w : workers_) {
+        w.transfer->cancelled.store(true);
+        curl_multi_wakeup(w.transfer->multi);
+    }
     for (Worker& w : workers_)
         w.thread.join();
+    workers_.clear();
+}
+
+CurlHttpClient::Transfer::Transfer() : multi(curl_multi_init()) {}
+
+CurlHttpClient::Transfer::~Transfer() {
+    curl_multi_cleanup(multi);
 }
 
 void CurlHttpClient::send(std::shared_ptr<HttpRequest> request) {
     std::lock_guard lock(mutex_);
     joinFinished();
-    auto finished = std::make_shared<std::atomic<bool>>(false);
-    std::thread thread([request, finished] {
-        request->finish(fetch(*request));
-        finished->store(true);
+    auto transfer = std::make_shared<Transfer>();
+    if (!transfer->multi) {
+        request->finish({0, "cannot start a transfer"});
+        return;
+    }
+    std::thread thread([request, transfer] {
+        request->finish(fetch(*request, *transfer));
+        transfer->finished.store(true);
     });
-    workers_.push_back({std::move(thread), std::move(finished)});
+    workers_.push_back({std::move(thread), std::move(transfer)});
 }
 
 void CurlHttpClient::joinFinished() {
     for (auto it = workers_.begin(); it != workers_.end();) {
-        if (it->finished->load()) {
+        if (it->transfer->finished.load()) {
             it->thread.join();
             it = workers_.erase(it);
         } else {

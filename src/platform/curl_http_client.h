@@ -1,5 +1,7 @@
 #pragma once
 
+#include <curl/curl.h>
+
 #include <atomic>
 #include <list>
 #include <memory>
@@ -11,8 +13,8 @@
 namespace dv {
 
 /// HTTP and HTTPS through libcurl, one worker thread per request. Only http and https addresses
-/// are fetched (redirects to https only), with certificates checked. The destructor waits for
-/// the requests still running, each bounded by its time-out.
+/// are fetched (redirects to https only), with certificates checked. The destructor cancels the
+/// requests still running (they finish with an error) instead of waiting for their servers.
 class CurlHttpClient final : public HttpClient {
 public:
     CurlHttpClient();
@@ -22,10 +24,21 @@ public:
 
     void send(std::shared_ptr<HttpRequest> request) override;
 
+    /// One request's transfer, shared by its worker and the client.
+    struct Transfer {
+        Transfer();
+        ~Transfer();
+        Transfer(const Transfer&) = delete;
+        Transfer& operator=(const Transfer&) = delete;
+        CURLM* multi;
+        std::atomic<bool> cancelled{false};
+        std::atomic<bool> finished{false};
+    };
+
 private:
     struct Worker {
         std::thread thread;
-        std::shared_ptr<std::atomic<bool>> finished;
+        std::shared_ptr<Transfer> transfer;
     };
     void joinFinished();
 

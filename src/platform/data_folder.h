@@ -6,12 +6,17 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_operations.h"
+
 namespace dv {
 
-/// The persistent data folder: where saves and preferences live.
+/// The persistent data folder: where saves and preferences live, and the file operations that
+/// write them (the system's, or a test's that fail on cue). `files` must outlive the folder.
 class DataFolder {
 public:
-    explicit DataFolder(std::filesystem::path root) : root_(std::move(root)) {}
+    explicit DataFolder(std::filesystem::path root,
+                        FileOperations& files = FileOperations::system())
+        : root_(std::move(root)), files_(&files) {}
 
     /// $XDG_DATA_HOME/dirivodiv, or ~/.local/share/dirivodiv.
     [[nodiscard]] static std::filesystem::path defaultRoot();
@@ -20,9 +25,11 @@ public:
     [[nodiscard]] std::filesystem::path pathOf(const std::string& name) const {
         return root_ / name;
     }
+    [[nodiscard]] FileOperations& files() const { return *files_; }
 
 private:
     std::filesystem::path root_;
+    FileOperations* files_;
 };
 
 /// Reads a whole file; nullopt (with `error` set) when it cannot be read.
@@ -31,10 +38,5 @@ std::optional<std::vector<std::uint8_t>> readFile(const std::filesystem::path& p
 
 /// Reads a whole text file; nullopt (with `error` set) when it cannot be read.
 std::optional<std::string> readTextFile(const std::filesystem::path& path, std::string& error);
-
-/// Writes `bytes` to a temporary file beside `path`, flushes it to disk and renames it over
-/// `path`, so a crash leaves either the old or the new file. Returns an error text, or empty.
-std::string writeFileAtomically(const std::filesystem::path& path,
-                                const std::vector<std::uint8_t>& bytes);
 
 }  // namespace dv

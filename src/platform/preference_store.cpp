@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 #include <utility>
 
+#include "platform/atomic_write.h"
 #include "platform/data_folder.h"
 #include "platform/debug_log.h"
 #include "platform/field_codec.h"
@@ -10,17 +11,26 @@
 namespace dv {
 
 PreferenceStore::PreferenceStore(std::filesystem::path file) : file_(std::move(file)) {
-    if (file_.empty() || !std::filesystem::exists(file_))
+    if (file_.empty())
         return;
+    std::error_code ec;
+    if (!std::filesystem::exists(file_, ec)) {
+        if (ec) {
+            logWarning("Preferences not read, the defaults hold: cannot look at " + file_.string() +
+                       ": " + ec.message());
+        }
+        return;
+    }
     std::string error;
     auto bytes = readFile(file_, error);
     if (!bytes) {
-        logWarning("Preferences not read: " + error);
+        logWarning("Preferences not read, the defaults hold: " + error);
         return;
     }
     const auto j = nlohmann::json::parse(bytes->begin(), bytes->end(), nullptr, false);
     if (!j.is_object()) {
-        logWarning("Preferences not read: " + file_.string() + " is not a JSON object");
+        logWarning("Preferences not read, the defaults hold: " + file_.string() +
+                   " is not a JSON object");
         return;
     }
     for (const auto& [key, value] : j.items()) {
@@ -85,9 +95,12 @@ void PreferenceStore::save() const {
         std::visit([&](auto v) { j[entry.first] = v; }, entry.second);
     }
     const std::string text = j.dump(2) + "\n";
-    const std::string error = writeFileAtomically(file_, {text.begin(), text.end()});
-    if (!error.empty())
-        logError("Preferences not saved: " + error);
+    const std::vector<std::uint8_t> bytes(text.begin(), text.end());
+    const WriteOutcome outcome = writeFileAtomically(file_, bytes);
+    if (!outcome.replaced)
+        logError("Preferences not saved: " + outcome.error);
+    else if (!outcome.error.empty())
+        logWarning("Preferences saved, but a power cut now could undo it: " + outcome.error);
 }
 
 }  // namespace dv

@@ -15,6 +15,13 @@ bool FlagArray::set(std::size_t i) {
     return true;
 }
 
+void FlagArray::growTo(std::size_t length) {
+    if (!flags_)
+        flags_ = std::make_shared<std::vector<bool>>();
+    if (flags_->size() < length)
+        flags_->resize(length, false);
+}
+
 const std::vector<bool>& FlagArray::values() const {
     // A moved-from array has no flags.
     static const std::vector<bool> none;

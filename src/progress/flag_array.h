@@ -6,10 +6,10 @@
 
 namespace dv {
 
-/// One of the progress record's flag arrays. Its length is fixed when it is made (a record read
-/// from a save keeps the lengths it was written with). Two records can refer to the same flags
-/// after one takes over the other's progress, so sharing is explicit (`share`) and a plain copy
-/// is not allowed.
+/// One of the progress record's flag arrays. Its length is fixed when it is made and only grows
+/// when a record read from another version's save is brought to the game's lengths. Two records can
+/// refer to the same flags after one takes over the other's progress, so sharing is explicit
+/// (`share`) and a plain copy is not allowed.
 class FlagArray {
 public:
     explicit FlagArray(std::size_t length = 0);
@@ -24,6 +24,8 @@ public:
     [[nodiscard]] bool operator[](std::size_t i) const { return i < size() && values()[i]; }
     /// Sets entry `i`; false, with nothing changed, when `i` is outside the array.
     bool set(std::size_t i);
+    /// Pads a shorter array with unset flags up to `length`; a longer one stays as it is.
+    void growTo(std::size_t length);
     [[nodiscard]] const std::vector<bool>& values() const;
 
     /// From now on this array and `other` are the same flags.

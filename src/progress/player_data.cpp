@@ -100,4 +100,11 @@ void PlayerData::ReplaceWith(const PlayerData& data) {
     playTime = data.playTime;
 }
 
+void PlayerData::growToGameLengths() {
+    collectedStamps.growTo(collectedStampsLength);
+    tutorial.growTo(tutorialLength);
+    foundMrTumnilAchievement.growTo(foundMrTumnilAchievementLength);
+    stampAchievement.growTo(stampAchievementLength);
+}
+
 }  // namespace dv

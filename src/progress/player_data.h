@@ -57,6 +57,10 @@ public:
     /// Takes over `data`'s progress; its stamp and tutorial arrays become this record's own (the
     /// same flags, not a copy). This record's two achievement arrays stay as they are.
     void ReplaceWith(const PlayerData& data);
+    /// Brings a record read from a save (perhaps of another version) to the game's lengths:
+    /// shorter arrays are padded with unset flags, longer ones kept, so every later change has
+    /// its place.
+    void growToGameLengths();
 
     friend bool operator==(const PlayerData&, const PlayerData&) = default;
 };

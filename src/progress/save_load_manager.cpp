@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "platform/atomic_write.h"
 #include "platform/curl_http_client.h"
 #include "platform/data_folder.h"
 #include "platform/debug_log.h"
@@ -67,35 +68,81 @@ void SaveLoadManager::SavePlayer(PlayerData::DataType type, int i) {
     }
     if (GooglePlayCloudSave* cloud = GooglePlayCloudSave::Instance())
         cloud->SaveToCloud();
-    const std::string problem =
-        writeFileAtomically(SavePath(), PlayerDataCodec::encode(*latestData));
-    if (!problem.empty())
-        logError("Progress not saved, the previous save file stays: " + problem);
+    if (!keptFileProblem.empty())
+        return;
+    const std::string path = SavePath();
+    report(writeFileAtomically(Engine::current().dataFolder().files(), path,
+                               PlayerDataCodec::encode(*latestData)),
+           path);
+}
+
+void SaveLoadManager::report(const WriteOutcome& outcome, const std::string& path) {
+    if (outcome.error.empty()) {
+        if (!lastSaveProblem.empty())
+            logInfo("Progress saved again to " + path);
+        lastSaveProblem.clear();
+        return;
+    }
+    if (outcome.error == lastSaveProblem)
+        return;
+    lastSaveProblem = outcome.error;
+    if (outcome.replaced) {
+        logWarning("Progress saved, but a power cut now could undo it: " + outcome.error);
+        return;
+    }
+    std::error_code ec;
+    logError(std::filesystem::exists(path, ec)
+                 ? "Progress not saved, the previous save file stays: " + outcome.error
+                 : "Progress not saved, and there is no earlier save file: " + outcome.error);
+}
+
+void SaveLoadManager::keepUnopenedFile(const std::string& path, const std::string& reason) {
+    latestData = std::make_shared<PlayerData>();
+    const std::string problem = "The save file " + path + " cannot be opened (" + reason +
+                                "); it is not damaged, so it stays as it is and is not "
+                                "overwritten: play goes on with new progress that is not saved";
+    if (problem == keptFileProblem)
+        return;
+    keptFileProblem = problem;
+    logError(problem);
 }
 
 void SaveLoadManager::LoadPlayer(PlayerData::DataType type) {
     firstUse();
-    const std::filesystem::path path = SavePath();
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec) && !ec) {
+    const std::string path = SavePath();
+    std::vector<std::uint8_t> bytes;
+    const std::error_code ec =
+        Engine::current().dataFolder().files().read(path, bytes, PlayerDataCodec::maxFileBytes);
+    std::string problem;
+    if (ec == std::errc::no_such_file_or_directory) {
+        keptFileProblem.clear();
         latestData = std::make_shared<PlayerData>();
         logInfo("Loaded");
         return;
     }
-    std::string problem;
-    const auto bytes = PlayerDataCodec::readFile(path, problem);
-    if (bytes && bytes->empty()) {
+    if (ec == std::errc::is_a_directory) {
+        problem = path + " is a folder, not a file";
+    } else if (ec == std::errc::file_too_large) {
+        problem = path + " holds more than a save can be (over " +
+                  std::to_string(PlayerDataCodec::maxFileBytes) + " bytes)";
+    } else if (ec) {
+        keepUnopenedFile(path, ec.message());
+        return;
+    }
+    keptFileProblem.clear();
+    if (!ec && bytes.empty()) {
         latestData = std::make_shared<PlayerData>();
         return;
     }
     std::optional<PlayerData> data;
-    if (bytes)
-        data = PlayerDataCodec::decode(*bytes, problem);
+    if (!ec)
+        data = PlayerDataCodec::decode(bytes, problem);
     if (!data) {
         setAside(path, problem);
         latestData = std::make_shared<PlayerData>();
         return;
     }
+    data->growToGameLengths();
     latestData = std::make_shared<PlayerData>(std::move(*data));
     latestData->LoadData(type);
 }

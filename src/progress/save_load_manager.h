@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/atomic_write.h"
 #include "platform/clock.h"
 #include "platform/http_client.h"
 #include "platform/routine.h"
@@ -35,14 +36,22 @@ public:
     static inline std::string probePage = defaultProbePage;
     /// What sends the probe; a libcurl client is made on first use when none is set.
     static inline std::shared_ptr<HttpClient> httpClient;
+    /// What was logged when the save file could not be opened at the last load (no permission,
+    /// a failing disk), or empty. Such a file is not damaged, so it is left as it is: saves do not
+    /// overwrite it.
+    static inline std::string keptFileProblem;
+    /// The error of the last failed save, or empty after a save that succeeded; the same error
+    /// again is not logged again.
+    static inline std::string lastSaveProblem;
 
     /// Applies one change to the held record (holding a fresh one, unchanged, if none is held),
-    /// asks the cloud save to mirror it and rewrites the save file. A failed write is logged and
-    /// leaves the previous file as it was.
+    /// asks the cloud save to mirror it and rewrites the save file. A failed write is logged once
+    /// and leaves the previous file as it was.
     static void SavePlayer(PlayerData::DataType type, int i = 0);
-    /// Reads the save file into a new held record and applies it (LoadData). No file or an empty
-    /// one gives a fresh record; an unreadable one is moved aside with a warning and a fresh
-    /// record is held. A record is held after every call.
+    /// Reads the save file into a new held record, at the game's array lengths, and applies it
+    /// (LoadData). No file or an empty one gives a fresh record; a damaged one is moved aside
+    /// with a warning and a fresh record is held; one the system will not open is kept (see
+    /// keptFileProblem) and a fresh record is held. A record is held after every call.
     static void LoadPlayer(PlayerData::DataType type);
     /// A GET of the probe page with a 5 s time-out, kept as probeSite; not sent yet.
     static std::shared_ptr<HttpRequest> wwwProbe();
@@ -56,6 +65,8 @@ public:
 
 private:
     static void firstUse();
+    static void keepUnopenedFile(const std::string& path, const std::string& reason);
+    static void report(const WriteOutcome& outcome, const std::string& path);
 };
 
 }  // namespace dv

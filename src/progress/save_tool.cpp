@@ -5,6 +5,7 @@
 #include <optional>
 #include <sstream>
 
+#include "platform/atomic_write.h"
 #include "platform/data_folder.h"
 #include "progress/player_data_codec.h"
 #include "progress/player_data_json.h"
@@ -35,12 +36,9 @@ std::optional<PlayerData> readSave(const std::string& file, std::string& error) 
 }
 
 std::optional<PlayerData> readJson(const std::string& file, std::string& error) {
-    std::string problem;
-    const auto text = readTextFile(file, problem);
-    if (!text) {
-        error = "cannot open " + file;
+    const auto text = readTextFile(file, error);
+    if (!text)
         return std::nullopt;
-    }
     nlohmann::json json;
     try {
         json = nlohmann::json::parse(*text);
@@ -81,8 +79,8 @@ int SaveTool::run(const std::vector<std::string>& args, std::ostream& out, std::
         const std::optional<PlayerData> data = readJson(args[1], error);
         if (!data)
             return fail(err, error);
-        const std::string problem = writeFileAtomically(args[2], PlayerDataCodec::encode(*data));
-        return problem.empty() ? ok : fail(err, problem);
+        const WriteOutcome outcome = writeFileAtomically(args[2], PlayerDataCodec::encode(*data));
+        return outcome.error.empty() ? ok : fail(err, outcome.error);
     }
     const std::optional<PlayerData> data = readSave(args[1], error);
     if (!data)

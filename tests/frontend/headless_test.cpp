@@ -79,7 +79,10 @@ TEST(HeadlessRun, RefusesBadOptionsAndScriptsNamingWhatIsWrong) {
     {
         std::ofstream script(dir / "bad.script");
         script << "wait 1\njump 3 4\n";
+        std::ofstream binary(dir / "picture.script", std::ios::binary);
+        binary << "\x89PNG\x1a\n";
     }
+    const std::string tooLong = "/" + std::string(300, 'c');
     struct Case {
         std::string args;
         std::string message;
@@ -89,12 +92,51 @@ TEST(HeadlessRun, RefusesBadOptionsAndScriptsNamingWhatIsWrong) {
           Case{"--headless --frames ten", "--frames needs a whole number"},
           Case{"--headless --dt 0", "--dt needs seconds per frame"},
           Case{"--headless --content /nonexistent", "no game content at /nonexistent"},
+          Case{"--headless --content " + tooLong,
+               "cannot look for the game content at " + tooLong + "/scenes: File name too long"},
           Case{"--headless --script " + (dir / "bad.script").string(),
-               (dir / "bad.script").string() + ":2: unknown command \"jump\""}}) {
+               (dir / "bad.script").string() + ":2: unknown command \"jump\""},
+          Case{"--headless --script " + (dir / "none.script").string(),
+               "cannot open " + (dir / "none.script").string() + ": No such file or directory"},
+          Case{"--headless --script " + (dir / "picture.script").string(),
+               (dir / "picture.script").string() + ":1: unknown command \"\\x89PNG\\x1A\""},
+          Case{"--headless --frames 1 --dump-state " + (dir / "no" / "dump.json").string() +
+                   " --data-dir " + (dir / "data").string(),
+               "cannot write the state dump: cannot write " + (dir / "no" / "dump.json").string() +
+                   ": there is no folder " + (dir / "no").string()}}) {
         const CommandRun result = runGame(c.args);
         EXPECT_EQ(result.exitCode, 2) << c.args;
         EXPECT_NE(result.out.find(c.message), std::string::npos) << c.args << "\n" << result.out;
+        EXPECT_EQ(result.out.find('\x89'), std::string::npos) << "no raw bytes on the terminal";
     }
+    EXPECT_FALSE(std::filesystem::exists(dir / "no"));
+    std::filesystem::remove_all(dir);
+}
+
+TEST(HeadlessRun, StartingUpReportsBadPreferencesAndClearsWhatInterruptedSavesLeft) {
+    const auto dir = tempDir("start-up");
+    const auto data = dir / "data";
+    std::filesystem::create_directories(data);
+    std::ofstream(data / "preferences.json") << R"({"Volume": "loud"})";
+    for (const char* name : {"sp.mrtumnil.tmp-2147483646", "preferences.json.tmp-2147483646"})
+        std::ofstream(data / name) << "half a save";
+    // Some editors start a UTF-8 file with a byte-order mark.
+    std::ofstream(dir / "marked.script") << "\xEF\xBB\xBF"
+                                         << "frames 2\n";
+    const CommandRun result = runGame("--headless --script " + (dir / "marked.script").string() +
+                                      " --data-dir " + data.string());
+    EXPECT_EQ(result.exitCode, 0) << result.out;
+    EXPECT_NE(
+        result.out.find("frame 0 warning: Preference \"Volume\" in " +
+                        (data / "preferences.json").string() + " is not an int or float; ignored"),
+        std::string::npos)
+        << result.out;
+    EXPECT_NE(result.out.find("frame 0 info: Removed 2 temporary files of interrupted saves from " +
+                              data.string()),
+              std::string::npos)
+        << result.out;
+    EXPECT_FALSE(std::filesystem::exists(data / "sp.mrtumnil.tmp-2147483646"));
+    EXPECT_TRUE(std::filesystem::exists(data / "preferences.json"));
     std::filesystem::remove_all(dir);
 }
 

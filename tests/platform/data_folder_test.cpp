@@ -25,45 +25,8 @@ protected:
         EXPECT_TRUE(bytes) << error;
         return bytes.value_or(Bytes{});
     }
-    [[nodiscard]] std::vector<std::string> filesIn(const fs::path& folder) const {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(folder))
-            names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
     fs::path dir;
 };
-
-TEST_F(DataFolderTest, AtomicWritesReplaceTheFileAndLeaveNothingElse) {
-    const fs::path save = dir / "deep" / "sp.mrtumnil";
-    EXPECT_EQ(writeFileAtomically(save, {1, 2, 3}), "") << "missing folders are made";
-    EXPECT_EQ(read(save), (Bytes{1, 2, 3}));
-    EXPECT_EQ(writeFileAtomically(save, {9}), "");
-    EXPECT_EQ(read(save), (Bytes{9}));
-    EXPECT_EQ(writeFileAtomically(save, {}), "");
-    EXPECT_EQ(read(save), Bytes{});
-    EXPECT_EQ(filesIn(dir / "deep"), std::vector<std::string>{"sp.mrtumnil"});
-}
-
-TEST_F(DataFolderTest, AFailedWriteLeavesTheOldFile) {
-    const fs::path save = dir / "sp.mrtumnil";
-    ASSERT_EQ(writeFileAtomically(save, {1, 2, 3}), "");
-    // Something in the way of the temporary file.
-    const fs::path temp = save.string() + ".tmp-" + std::to_string(getpid());
-    fs::create_directories(temp);
-    const std::string error = writeFileAtomically(save, {4, 5});
-    EXPECT_EQ(error, "cannot create " + temp.string() + ": Is a directory");
-    EXPECT_EQ(read(save), (Bytes{1, 2, 3}));
-
-    // The file itself cannot be replaced: the temporary file goes again.
-    fs::remove(temp);
-    const fs::path folderInTheWay = dir / "taken";
-    fs::create_directories(folderInTheWay / "child");
-    EXPECT_EQ(writeFileAtomically(folderInTheWay, {1}),
-              "cannot replace " + folderInTheWay.string() + ": Is a directory");
-    EXPECT_EQ(filesIn(dir), (std::vector<std::string>{"sp.mrtumnil", "taken"}));
-}
 
 TEST_F(DataFolderTest, ReadingAMissingFileSaysWhich) {
     std::string error;

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <future>
 #include <string>
 #include <thread>
 
@@ -37,6 +38,8 @@ public:
         thread_.join();
         ::close(listener_);
     }
+    /// Whether a request has come in.
+    [[nodiscard]] bool heard() const { return heard_; }
     [[nodiscard]] std::string url() const {
         return "http://127.0.0.1:" + std::to_string(port_) + "/probe";
     }
@@ -48,6 +51,7 @@ private:
             return;
         char request[2048];
         (void)::recv(client, request, sizeof request, 0);
+        heard_ = true;
         if (!reply_.empty()) {
             (void)::send(client, reply_.data(), reply_.size(), MSG_NOSIGNAL);
         } else {
@@ -61,6 +65,7 @@ private:
     int listener_ = -1;
     unsigned short port_ = 0;
     std::atomic<bool> stop_{false};
+    std::atomic<bool> heard_{false};
     std::thread thread_;
 };
 
@@ -90,6 +95,27 @@ TEST(CurlHttpClient, GivesUpWhenTheServerStaysSilentPastTheTimeOut) {
     client.send(request);
     ASSERT_TRUE(waitDone(*request));
     EXPECT_FALSE(request->result()->answered());
+}
+
+// Quitting does not wait for a server that never answers.
+TEST(CurlHttpClient, AClientThatEndsLetsGoOfARequestStillWaiting) {
+    auto server = std::make_unique<LoopbackServer>("");
+    // No time-out: only the client's end can stop it.
+    auto request = std::make_shared<HttpRequest>(server->url());
+    auto ended = std::async(std::launch::async, [&server, request] {
+        CurlHttpClient client;
+        client.send(request);
+        for (int i = 0; i < 1000 && !server->heard(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    });
+    const bool endedWhileWaiting =
+        ended.wait_for(std::chrono::seconds(60)) == std::future_status::ready;
+    // A client still waiting gets its answer now, so the test ends either way.
+    server.reset();
+    ended.wait();
+    EXPECT_TRUE(endedWhileWaiting);
+    ASSERT_TRUE(request->isDone());
+    EXPECT_EQ(request->result()->error, "cancelled: the program is ending");
 }
 
 TEST(CurlHttpClient, FetchesOnlyHttpAndHttpsAddresses) {

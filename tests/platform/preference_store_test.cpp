@@ -60,6 +60,7 @@ TEST_F(PreferenceStoreTest, IntsAndFloatsAreKeptApart) {
 }
 
 TEST_F(PreferenceStoreTest, EveryChangeIsWrittenWholeAndReadBackWithItsKind) {
+    fs::create_directories(dir);
     {
         PreferenceStore store(file);
         store.setInt("PinchMode", 1);
@@ -85,7 +86,8 @@ TEST_F(PreferenceStoreTest, ABadFileIsToleratedWithAWarning) {
     writeFile("{not json");
     PreferenceStore broken(file);
     EXPECT_FALSE(broken.hasKey("Volume"));
-    EXPECT_TRUE(warned("Preferences not read: " + file.string() + " is not a JSON object"));
+    EXPECT_TRUE(warned("Preferences not read, the defaults hold: " + file.string() +
+                       " is not a JSON object"));
 
     writeFile(R"({"Volume": "loud", "Sensitivity": 2.5, "Huge": 1e300, "Big": 3000000000,
                  "PinchMode": 1})");
@@ -97,6 +99,25 @@ TEST_F(PreferenceStoreTest, ABadFileIsToleratedWithAWarning) {
         EXPECT_TRUE(warned("Preference \"" + std::string(key) + "\" in " + file.string() +
                            " is not an int or float; ignored"))
             << key;
+    }
+}
+
+TEST_F(PreferenceStoreTest, AFileThatCannotBeLookedAtLeavesTheDefaultsWithTheSystemsReason) {
+    fs::create_directories(dir);
+    fs::create_symlink(dir / "loop.json", dir / "loop.json");
+    const struct {
+        fs::path file;
+        std::string reason;
+    } cases[] = {
+        {dir / "loop.json", "Too many levels of symbolic links"},
+        {dir / std::string(300, 'p'), "File name too long"},
+    };
+    for (const auto& c : cases) {
+        PreferenceStore store(c.file);
+        EXPECT_FALSE(store.hasKey("Volume"));
+        EXPECT_TRUE(warned("Preferences not read, the defaults hold: cannot look at " +
+                           c.file.string() + ": " + c.reason))
+            << c.reason;
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <random>
 
+#include "platform/atomic_write.h"
 #include "progress/player_data_codec.h"
 #include "progress/save_load_manager.h"
 #include "save_fixture.h"
@@ -39,6 +40,11 @@ TEST_F(SaveTest, ASaveLoopKilledAtAnyMomentAlwaysLeavesAReadableFile) {
         ASSERT_TRUE(data) << "after kill " << kill << ": " << error;
         EXPECT_GE(data->puzzleStage, 0);
     }
+    // What the killed saves left beside the file goes at the next start, and nothing else.
+    removeStaleTemporaries(folder, {"sp.mrtumnil"});
+    EXPECT_TRUE(otherFiles().empty());
+    std::string error;
+    EXPECT_TRUE(PlayerDataCodec::decode(saveBytes(), error)) << error;
 }
 
 }  // namespace

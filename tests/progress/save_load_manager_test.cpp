@@ -204,6 +204,34 @@ TEST_F(SaveLoadManagerTest, AnUnreadableFileIsMovedAsideWithAWarningAndAFreshRec
     }
 }
 
+// Another version's save with other array lengths: read, held at the game's lengths, and every
+// later change kept.
+TEST_F(SaveLoadManagerTest, ShorterArraysOfAnotherVersionArePaddedAndLongerOnesKept) {
+    PlayerData other;
+    other.collectedStamps = FlagArray(std::vector<bool>{false, false, true});
+    other.tutorial = FlagArray(std::vector<bool>{});
+    other.foundMrTumnilAchievement = FlagArray(std::vector<bool>(40));
+    other.foundMrTumnilAchievement.set(35);
+    other.stampAchievement = FlagArray(std::vector<bool>{true});
+    writeSave(PlayerDataCodec::encode(other));
+    SaveLoadManager::LoadPlayer(Type::All);
+    SaveLoadManager::SavePlayer(Type::Stamps, 9);
+    SaveLoadManager::SavePlayer(Type::Tutorial, 2);
+    SaveLoadManager::SavePlayer(Type::FoundMrTumnil, 29);
+    SaveLoadManager::SavePlayer(Type::StampAchievement, 9);
+    EXPECT_TRUE(log().texts().empty()) << log().texts().front();
+
+    const PlayerData saved = savedRecord();
+    EXPECT_EQ(saved.collectedStamps.size(), 20u);
+    EXPECT_EQ(saved.tutorial.size(), 5u);
+    EXPECT_EQ(saved.foundMrTumnilAchievement.size(), 40u);
+    EXPECT_EQ(saved.stampAchievement.size(), 30u);
+    EXPECT_TRUE(saved.collectedStamps[2] && saved.collectedStamps[9]);
+    EXPECT_TRUE(saved.tutorial[2]);
+    EXPECT_TRUE(saved.foundMrTumnilAchievement[35] && saved.foundMrTumnilAchievement[29]);
+    EXPECT_TRUE(saved.stampAchievement[0] && saved.stampAchievement[9]);
+}
+
 TEST_F(SaveLoadManagerTest, AFileFarTooLargeForASaveIsMovedAsideUnread) {
     writeSave({});
     std::filesystem::resize_file(savePath(), PlayerDataCodec::maxFileBytes + 1);

@@ -61,9 +61,10 @@ TEST_F(SaveToolTest, CheckAcceptsAReadableSaveAndGivesTheReasonOtherwise) {
     half.resize(half.size() / 2);
     const struct {
         std::string path;
-        const char* reason;
+        std::string reason;
     } cases[] = {
-        {(folder / "none").string(), "cannot open"},
+        {(folder / "none").string(),
+         "cannot open " + (folder / "none").string() + ": No such file or directory"},
         {file("empty", ""), "the file is empty"},
         {file("text", "{}"), "not an MS-NRBF object"},
         {file("half", std::string(half.begin(), half.end())), "not an MS-NRBF object"},
@@ -88,9 +89,10 @@ TEST_F(SaveToolTest, EncodeRefusesBadInputAndLeavesTheOutputFileAlone) {
     };
     const struct {
         std::string json;
-        const char* reason;
+        std::string reason;
     } cases[] = {
-        {(folder / "none.json").string(), "cannot open"},
+        {(folder / "none.json").string(),
+         "cannot open " + (folder / "none.json").string() + ": No such file or directory"},
         {file("bad.json", "{\"puzzleStage\": }"), "not JSON"},
         {file("cut.json", good.substr(0, good.size() / 2)), "not JSON"},
         {file("partial.json", "{\"puzzleStage\": 7}"), "missing field"},
@@ -111,6 +113,16 @@ TEST_F(SaveToolTest, EncodeRefusesBadInputAndLeavesTheOutputFileAlone) {
         EXPECT_FALSE(std::filesystem::exists(fresh));
     }
     EXPECT_EQ(otherFiles().size(), 6u) << "no temporary files are left behind";
+}
+
+TEST_F(SaveToolTest, EncodeIntoAMissingFolderNamesItAndMakesNoFolder) {
+    const std::string json = file("good.json", PlayerDataJson::toJson(PlayerData()).dump());
+    const std::filesystem::path out = folder / "missing" / "sp.mrtumnil";
+    const Run r = run({"encode", json, out.string()});
+    EXPECT_EQ(r.code, SaveTool::badInput);
+    EXPECT_EQ(r.err, "dirivodiv-save: cannot write " + out.string() + ": there is no folder " +
+                         (folder / "missing").string() + "\n");
+    EXPECT_FALSE(std::filesystem::exists(folder / "missing"));
 }
 
 TEST_F(SaveToolTest, AWrongCommandLineShowsTheUsage) {

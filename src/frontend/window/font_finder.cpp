@@ -90,10 +90,11 @@ std::optional<FontFace> FontFinder::find(const Font& font, std::string& error) {
 
 std::optional<FontFace> FontFinder::lookUp(const Font& font, std::string& error) {
     if (!font.path.empty()) {
-        if (std::filesystem::is_regular_file(font.path))
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(font.path, ec))
             return FontFace{font.path, font.faceIndex};
-        error = "font \"" + font.name + "\": the file " + font.path +
-                " set in fonts.json does not exist";
+        error = "font \"" + font.name + "\": the file " + font.path + " set in fonts.json " +
+                (ec ? "cannot be looked at: " + ec.message() : std::string("does not exist"));
         return std::nullopt;
     }
     if (!tableError_.empty()) {

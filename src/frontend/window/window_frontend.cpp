@@ -90,12 +90,10 @@ bool drawsToNothing() {
 }
 
 // Warnings and errors of the game's log go to standard error; the window is for playing.
-void showProblems(Engine& engine) {
-    engine.log().addSink([&engine](LogLevel level, const std::string& text) {
-        if (level != LogLevel::Info)
-            std::fprintf(stderr, "dirivodiv: frame %ld %s: %s\n", engine.frameCount(),
-                         logLevelName(level), text.c_str());
-    });
+void showProblem(long frame, LogLevel level, const std::string& text) {
+    if (level != LogLevel::Info)
+        std::fprintf(stderr, "dirivodiv: frame %ld %s: %s\n", frame, logLevelName(level),
+                     text.c_str());
 }
 
 }  // namespace
@@ -132,11 +130,10 @@ int runWindow(const Options& options) {
     if (!renderer)
         return fail(std::string("cannot draw in the window: ") + SDL_GetError());
 
-    GameSession session(options, fixedStep);
+    GameSession session(options, fixedStep, showProblem);
     if (!session.error().empty())
         return fail(session.error());
     Engine& engine = session.engine();
-    showProblems(engine);
     SdlAudioBackend* audio = nullptr;
     {
         std::string audioError;

@@ -63,6 +63,8 @@ TEST_F(FontFinderTest, AMissingFontIsNamedWithWhatToInstallOrSet) {
         {{"Bare", "", 0}, {"\"Bare\"", "neither a \"file\" nor a \"family\""}},
         {{"Unlisted", "", 0}, {"\"Unlisted\""}},
         {{"Moved", "/nowhere/moved.ttf", 0}, {"\"Moved\"", "/nowhere/moved.ttf"}},
+        {{"Long", "/" + std::string(300, 'f') + ".ttf", 0},
+         {"\"Long\"", "cannot be looked at: File name too long"}},
     };
     FontFinder finder(dir_);
     for (const auto& c : cases) {
