@@ -1,6 +1,5 @@
 #include "flow/player_manager.h"
 
-#include "audio/audio_manager.h"
 #include "dialogue/dialogue_manager.h"
 #include "flow/scene_manager.h"
 #include "hints/ux_manager.h"
@@ -168,7 +167,8 @@ void PlayerManager::ResetAllAnimatorTriggers(AnimationController& animator) {
 
 void PlayerManager::onCreate() {
     skipScene = false;
-    AudioManager::ChangeBGMusic(AudioManager::BGMType::EndScene, false);
+    // No music request here: every load of the main scene starts on the audio manager's own
+    // starting music, the menu's, and the end scene's music must not replace it.
     // Instance() may have found this controller already, when another component's creation hook
     // asked for it first; it is still the first controller and loads the progress.
     if (!instance || instance.get() == this) {

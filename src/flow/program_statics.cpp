@@ -70,6 +70,7 @@ void ProgramStatics::reset() {
     MenuManager::fontstatic.clear();
     PuzzleManager::instance = nullptr;
     AudioManager::instance = nullptr;
+    AudioManager::statics = {};
     LanguageSetting::language = LanguageSetting::Language::EN;
     SaveLoadManager::latestData = nullptr;
     SaveLoadManager::cloudData = nullptr;
@@ -115,6 +116,7 @@ nlohmann::json ProgramStatics::describe() {
         {"puzzleChain", PuzzleManager::describeState()},
         {"dialogue", DialogueManager::describeState()},
         {"camera", CameraControl::describeState()},
+        {"audio", AudioManager::describeState()},
     };
 }
 

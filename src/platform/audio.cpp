@@ -35,19 +35,32 @@ void AudioSource::play() {
 void AudioSource::playOneShot(const AudioClipRef& oneShot, float volumeScale) {
     if (!oneShot)
         return;
-    oneShotEndTime_ = std::max(oneShotEndTime_, engine().time() + oneShot->length);
+    const double now = engine().time();
+    std::erase_if(oneShots_, [now](const OneShot& s) { return s.endTime <= now; });
+    oneShots_.push_back({oneShot, now + oneShot->length});
     engine().audio().playOneShot(*this, *oneShot, std::clamp(volume_ * volumeScale, 0.0f, 1.0f));
 }
 
 void AudioSource::stop() {
     playing_ = false;
-    oneShotEndTime_ = 0;
+    oneShots_.clear();
     engine().audio().stop(*this);
 }
 
 bool AudioSource::isPlaying() const {
     const double now = engine().time();
-    return (playing_ && (looping_ || now < endTime_)) || now < oneShotEndTime_;
+    return (playing_ && (looping_ || now < endTime_)) ||
+           std::ranges::any_of(oneShots_, [now](const OneShot& s) { return now < s.endTime; });
+}
+
+std::vector<AudioClipRef> AudioSource::playingOneShots() const {
+    const double now = engine().time();
+    std::vector<AudioClipRef> playing;
+    for (const OneShot& s : oneShots_) {
+        if (now < s.endTime)
+            playing.push_back(s.clip);
+    }
+    return playing;
 }
 
 void AudioSource::onCreate() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "platform/assets.h"
 #include "platform/component.h"
 #include "platform/component_type.h"
@@ -46,8 +48,11 @@ public:
     void play();
     void playOneShot(const AudioClipRef& oneShot, float volumeScale = 1);
     void stop();
-    /// True from play until the clip's length has elapsed (for ever while looping).
+    /// True from play until the clip's length has elapsed (for ever while looping), or while
+    /// a one-shot plays.
     [[nodiscard]] bool isPlaying() const;
+    /// The one-shots still playing, oldest first.
+    [[nodiscard]] std::vector<AudioClipRef> playingOneShots() const;
 
     void onCreate() override;
     void onFirstFrame() override;
@@ -58,7 +63,11 @@ private:
     bool playing_ = false;
     bool looping_ = false;
     double endTime_ = 0;
-    double oneShotEndTime_ = 0;
+    struct OneShot {
+        AudioClipRef clip;
+        double endTime;
+    };
+    std::vector<OneShot> oneShots_;
 };
 
 }  // namespace dv
