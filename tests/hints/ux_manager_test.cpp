@@ -97,13 +97,45 @@ protected:
     void hold(int button, bool down) { engine.input().setButton(button, down); }
 };
 
+using UXIndicatorContent = SaveTest;
+
+TEST_F(UXIndicatorContent, AFlashOfAMomentFadesAwayAndAStandingMarkStays) {
+    // The bundled indicator controller: a found star, a shine, a puff and the companion's paw
+    // print on a solved puzzle are gone a moment later; a notification stays until stopped.
+    struct Case {
+        const char* trigger;
+        float alphaAfterTwoSeconds;
+    };
+    const Case cases[] = {{"star", 0},   {"shine", 0}, {"smoke", 0},
+                          {"tamsey", 0}, {"notif", 1}, {"thoughtCloud", 1}};
+    std::string nodes;
+    for (const Case& c : cases) {
+        nodes += std::string(nodes.empty() ? "" : ",") + R"({"name": ")" + c.trigger +
+                 R"(", "animator": "controllers/hint_indicator.json",
+                 "children": [{"name": "Icon", "image": {}}]})";
+    }
+    ASSERT_EQ(loadScene(R"({"nodes": [{"name": "Canvas", "size": [1920, 1080],
+        "components": [{"type": "Canvas"}], "children": [)" +
+                        nodes + "]}]}"),
+              "");
+    SceneNode& canvas = *engine.activeScene()->roots.front();
+    for (const Case& c : cases)
+        canvas.find(c.trigger)->get<AnimationController>()->setTrigger(c.trigger);
+    run(2);
+    for (const Case& c : cases) {
+        EXPECT_FLOAT_EQ(canvas.find(std::string(c.trigger) + "/Icon")->get<Image>()->color.a,
+                        c.alphaAfterTwoSeconds)
+            << c.trigger;
+    }
+}
+
 TEST_F(UXManagerTest, AKindShownAgainMovesItsOneIndicatorAndPlaysItsTriggerAgain) {
     UXManager::ShowUX(&node("Canvas/A"), Type::star);
     SceneNode& star = indicator("Star");
     EXPECT_TRUE(star.activeSelf());
     EXPECT_EQ(star.parent(), &node("Canvas/Hints"));
     EXPECT_EQ(star.worldPosition(), node("Canvas/A").worldPosition());
-    run(1);
+    run(2);
     EXPECT_TRUE(anim("Star").isCurrentState("star"));
     EXPECT_GT(anim("Star").normalizedTime(), 1);
 
