@@ -8,6 +8,7 @@
 #include "menu/menu_manager.h"
 #include "platform/engine.h"
 #include "platform/ui_geometry.h"
+#include "puzzles/pick_up.h"
 
 namespace dv {
 
@@ -83,8 +84,43 @@ Vec3 CameraControl::viewPosition() const {
 }
 
 void CameraControl::setViewPosition(Vec3 p) {
-    cam->node().localPosition = p.xy();
     viewZoom = p.z;
+    // The content follows the pan position times the multiplier: keep the pan where the
+    // content, at this zoom, still fills the view.
+    if (cameraRt && moveMultiplier > 0) {
+        const Rect reach = layerReach(*cameraRt);
+        const Vec2 lo = reach.min * (-1 / moveMultiplier);
+        const Vec2 hi = reach.max() * (-1 / moveMultiplier);
+        p.x = std::clamp(p.x, std::min(lo.x, hi.x), std::max(lo.x, hi.x));
+        p.y = std::clamp(p.y, std::min(lo.y, hi.y), std::max(lo.y, hi.y));
+    }
+    cam->node().localPosition = p.xy();
+}
+
+Rect CameraControl::layerReach(const SceneNode& rt) const {
+    // Visible layer-local points run from (-half - pos) / s to (half - pos) / s.
+    const Vec2 half = engine().canvasSize() * 0.5f;
+    const Rect r = rt.localRect();
+    const float s = std::max(rt.localScale.x, 1e-6f);
+    const float sy = std::max(rt.localScale.y, 1e-6f);
+    Vec2 lo{half.x - s * r.max().x, half.y - sy * r.max().y};
+    Vec2 hi{-half.x - s * r.min.x, -half.y - sy * r.min.y};
+    // A layer smaller than the view stays centred on it.
+    if (lo.x > hi.x)
+        lo.x = hi.x = -s * (r.min.x + r.max().x) * 0.5f;
+    if (lo.y > hi.y)
+        lo.y = hi.y = -sy * (r.min.y + r.max().y) * 0.5f;
+    return {lo, hi - lo};
+}
+
+void CameraControl::keepLayerInView(SceneNode& rt) const {
+    const Rect reach = layerReach(rt);
+    rt.localPosition = {std::clamp(rt.localPosition.x, reach.min.x, reach.max().x),
+                        std::clamp(rt.localPosition.y, reach.min.y, reach.max().y)};
+}
+
+bool CameraControl::panHeld() const {
+    return engine().input().held(0) && !PickUp::IsAnyDragged();
 }
 
 float CameraControl::stepTime() const {
@@ -106,12 +142,15 @@ bool CameraControl::hasContent() const {
 void CameraControl::easeContent() {
     cameraRt->localPosition =
         ease(cameraRt->localPosition, mockPos.xy() * moveMultiplier, easeRate * stepTime());
+    // A zoom out shrinks the content at once while its position is still easing.
+    keepLayerInView(*cameraRt);
 }
 
 void CameraControl::easeParallax() {
     const Vec2 pan = viewPosition().xy();
     const float fraction = easeRate * stepTime();
     bgRt->localPosition = ease(bgRt->localPosition, pan * (bgoffset * moveMultiplier), fraction);
+    keepLayerInView(*bgRt);
     fgRt->localPosition = ease(fgRt->localPosition, pan * (fgoffset * moveMultiplier), fraction);
 }
 
@@ -172,21 +211,22 @@ void CameraControl::onFixedStep() {
         return;
 
     const Input& input = engine().input();
+    const bool held = panHeld();
     // A short tap is meant for a scene object: only a hold that lasts moves the view.
-    if (input.held(0) && tapWaitTime < 5) {
+    if (held && tapWaitTime < 5) {
         easeContent();
         easeParallax();
         tapWaitTime += 1;
         return;
     }
-    if (!input.held(0))
+    if (!held)
         tapWaitTime = 0;
 
     Zoom();
     if (pinchMode && isZoom)
         return;
 
-    if (input.held(0)) {
+    if (held) {
         const Vec3 view = viewPosition();
         const Vec2 world = cam->screenToWorld(input.pointerPosition() - view.xy());
         camPos = {world.x, world.y, view.z};
@@ -206,7 +246,8 @@ void CameraControl::Zoom() {
     }
     const Input& input = engine().input();
     const float dt = stepTime();
-    if (input.held(0) && !input.held(1)) {
+    const bool held = panHeld();
+    if (held && !input.held(1)) {
         Vec3 view = viewPosition();
         view.z += (maxCamZoom.z - view.z) * clamp01(dt);
         setViewPosition(view);
@@ -214,7 +255,7 @@ void CameraControl::Zoom() {
         setLayerScale(*fgRt, view.z * 1.5f);
         isZoom = true;
         moveMultiplier = maxMultiplier;
-    } else if (!input.held(0) && !input.held(1)) {
+    } else if (!held && !input.held(1)) {
         isZoom = false;
     }
     if (input.held(1) || PlayerManager::IsExitGame()) {

@@ -91,6 +91,12 @@ private:
     [[nodiscard]] Vec2 screenPoint(const SceneNode& n) const;
     void easeContent();
     void easeParallax();
+    /// The anchored positions a layer may take at its scale without the view passing its rect.
+    [[nodiscard]] Rect layerReach(const SceneNode& rt) const;
+    /// Moves a layer back inside its reach, as little as it can.
+    void keepLayerInView(SceneNode& rt) const;
+    /// A hold that pans and zooms: the primary button held, unless it drags an item.
+    [[nodiscard]] bool panHeld() const;
     static void setLayerScale(SceneNode& rt, float s);
     [[nodiscard]] bool hasContent() const;
 

@@ -11,6 +11,7 @@
 #include "progress/google_play_cloud_save.h"
 #include "progress/player_data_codec.h"
 #include "progress/save_load_manager.h"
+#include "puzzles/pick_up.h"
 #include "puzzles/puzzle_manager.h"
 
 namespace dv {
@@ -69,6 +70,7 @@ void ProgramStatics::reset() {
     MenuManager::openedInGameMenu = false;
     MenuManager::fontstatic.clear();
     PuzzleManager::instance = nullptr;
+    PickUp::draggedNow = nullptr;
     AudioManager::instance = nullptr;
     AudioManager::statics = {};
     LanguageSetting::language = LanguageSetting::Language::EN;

@@ -54,10 +54,14 @@ void PickUp::onTriggerLeave(SceneNode& other) {
 }
 
 void PickUp::IsDragged(bool b) {
+    // Whatever becomes of the drop, the finger is the camera's again.
+    if (!b && draggedNow.get() == this)
+        draggedNow = nullptr;
     if (!InteractionAllowed() || isSolved)
         return;
     isDragged = b;
     if (b) {
+        draggedNow = this;
         showUX = true;
         waitTime = 0.25f;
         return;

@@ -58,8 +58,14 @@ public:
 
     /// Drag start (true) and drag end (false).
     void IsDragged(bool b);
+    /// An item is being dragged: the camera leaves the finger to it.
+    [[nodiscard]] static bool IsAnyDragged() { return draggedNow.get() != nullptr; }
 
 private:
+    friend struct ProgramStatics;
+
+    static inline Ref<PickUp> draggedNow;
+
     void Solve();
     void ReturnHome(SceneNode& item);
     void FollowPointer(SceneNode& item);

@@ -8,9 +8,11 @@
 
 #include "dialogue/dialogue_manager.h"
 #include "flow/player_manager.h"
+#include "flow/scene_manager.h"
 #include "platform/ui_geometry.h"
 #include "progress/save_fixture.h"
 #include "progress/save_load_manager.h"
+#include "puzzles/pick_up.h"
 #include "support/game_layout.h"
 
 namespace dv::test {
@@ -282,6 +284,69 @@ TEST_F(CameraControlTest, PinchModePansWithOneFingerAndNotWhileThePinchMoves) {
     EXPECT_GT(zoom(), 1);
     expectNear(pan(), {540, 260}, 1e-3f, "a moving pinch does not pan");
     expectNear(node("Canvas/Content").localPosition, content, 1e-3f, "nor ease the content");
+}
+
+TEST_F(CameraControlTest, AHoldAtACornerPansAsFarAsTheWorldGoesAndNoFurtherAtEveryZoom) {
+    struct Case {
+        int pinchMode;
+        float sensitivity;
+    };
+    // The content is 3840 by 2160 and the background 5760 by 3240 (cameraAndLayers); the screen
+    // 1920 by 1080. Pinch mode pans at zoom 1; two fingers zoom in on the way, toward 3.
+    for (const Case c : {Case{1, 1}, Case{1, 6}, Case{0, 1.5f}, Case{0, 6}}) {
+        SCOPED_TRACE(std::to_string(c.pinchMode) + " at sensitivity " +
+                     std::to_string(c.sensitivity));
+        ProgramStatics::reset();
+        engine.preferences().setInt("PinchMode", c.pinchMode);
+        engine.preferences().setFloat("Sensitivity", c.sensitivity);
+        load();
+        for (const Vec2 corner : {Vec2{2, 2}, Vec2{1918, 2}, Vec2{1918, 1078}, Vec2{2, 1078}}) {
+            holdOne(corner);
+            fixedSteps(150);
+            for (const char* layer : {"Canvas/Content", "Canvas/Bg"}) {
+                const SceneNode& rt = node(layer);
+                const Vec2 room = rt.size * 0.5f * rt.localScale.x - Vec2{960, 540};
+                EXPECT_LE(std::abs(rt.localPosition.x), room.x + 0.01f) << layer;
+                EXPECT_LE(std::abs(rt.localPosition.y), room.y + 0.01f) << layer;
+            }
+            if (c.pinchMode == 0)
+                continue;  // still zooming in, and the content still easing after the room
+            // At one zoom the content goes as far as the finger asks (its offset from the centre
+            // times the sensitivity) or to the world's edge, whichever is nearer.
+            const SceneNode& content = node("Canvas/Content");
+            const Vec2 room = content.size * 0.5f * content.localScale.x - Vec2{960, 540};
+            const Vec2 reach{std::min(room.x, 958 * c.sensitivity),
+                             std::min(room.y, 538 * c.sensitivity)};
+            expectNear(content.localPosition,
+                       {corner.x > 960 ? -reach.x : reach.x, corner.y > 540 ? -reach.y : reach.y},
+                       2, "toward the corner");
+        }
+        release();
+        fixedSteps(1);
+    }
+}
+
+TEST_F(CameraControlTest, AHoldThatDragsAnItemLeavesTheViewWhereItIs) {
+    load();
+    // In the game, with its tutorials seen, where an item can be picked up.
+    for (const auto t : {PlayerManager::Tutorial::Move, PlayerManager::Tutorial::ZoomOut,
+                         PlayerManager::Tutorial::Tap})
+        SaveLoadManager::SavePlayer(PlayerData::DataType::Tutorial, static_cast<int>(t));
+    engine.createNode("Director")->add<SceneManager>();
+    fixedSteps(1);
+    SceneManager::StartScene(SceneManager::SceneType::GameScene, 0);
+    auto* item = engine.createNode("Item")->add<PickUp>();
+    fixedSteps(1);
+    item->IsDragged(true);
+    ASSERT_TRUE(PickUp::IsAnyDragged());
+    holdOne({1800, 1000});
+    fixedSteps(60);
+    EXPECT_FLOAT_EQ(zoom(), 1);
+    expectNear(pan(), {0, 0}, 1e-4f, "the finger carries the item, not the view");
+    item->IsDragged(false);
+    fixedSteps(60);
+    EXPECT_GT(zoom(), 1) << "once dropped, the same hold moves the view again";
+    expectNear(pan(), {840, 460}, 1e-3f, "pan");
 }
 
 // Touches may begin in a step the hold filter stops (or a frame with no fixed step at all); the

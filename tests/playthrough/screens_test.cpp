@@ -50,14 +50,47 @@ protected:
                   static_cast<std::streamsize>(bytes.size()));
     }
 
+    void savePreferences(const std::string& json) const {
+        std::ofstream(dir_ / "data" / "preferences.json") << json;
+    }
+
+    // The bundled game, with everything beyond the world in magenta: the back layer and the
+    // window's clear colour. A view past the world's edge shows it.
+    void markBeyondTheWorld() {
+        const fs::path bundled = fs::path(DV_SOURCE_DIR) / "content";
+        content_ = dir_ / "content";
+        fs::create_directories(content_ / "scenes" / "compile");
+        for (const auto& entry : fs::directory_iterator(bundled)) {
+            if (entry.path().filename() != "scenes")
+                fs::create_symlink(entry.path(), content_ / entry.path().filename());
+        }
+        for (const auto& entry : fs::directory_iterator(bundled / "scenes" / "compile")) {
+            if (entry.path().filename() != "game_background.json")
+                fs::create_symlink(entry.path(),
+                                   content_ / "scenes" / "compile" / entry.path().filename());
+        }
+        fs::create_symlink(bundled / "scenes" / "Boot.json", content_ / "scenes" / "Boot.json");
+        std::ofstream(content_ / "scenes" / "compile" / "game_background.json")
+            << R"({"name": "GameBackground", "size": [5760, 3240],
+                   "image": {"color": "#FF00FFFF", "hitTest": false}})";
+        std::ifstream in(bundled / "scenes" / "Compile.json");
+        std::string scene((std::istreambuf_iterator<char>(in)), {});
+        const std::string camera = R"("type": "Camera")";
+        scene.replace(scene.find(camera), camera.size(),
+                      camera + R"(, "fields": {"background": "#FF00FFFF"})");
+        std::ofstream(content_ / "scenes" / "Compile.json") << scene;
+    }
+
     // Plays tests/playthrough/`script` in the offscreen window with a screenshot after each of
     // `frames`, named shot-N.png.
     void play(const std::string& script, std::initializer_list<long> frames) const {
         std::string shots;
         for (long f : frames)
             shots += " --screenshot " + std::to_string(f) + ":" + shot(f).string();
-        const CommandRun run = runWindow("--script " DV_SOURCE_DIR "/tests/playthrough/" + script +
-                                         " --data-dir " + (dir_ / "data").string() + shots);
+        const std::string content = content_.empty() ? "" : " --content " + content_.string();
+        const CommandRun run =
+            runWindow("--script " DV_SOURCE_DIR "/tests/playthrough/" + script + " --data-dir " +
+                      (dir_ / "data").string() + content + shots);
         ASSERT_EQ(run.exitCode, 0) << run.out;
     }
     [[nodiscard]] fs::path shot(long frame) const {
@@ -65,6 +98,7 @@ protected:
     }
 
     fs::path dir_;
+    fs::path content_;
 };
 
 class DialogueBoxScreens : public Screens,
@@ -113,6 +147,34 @@ INSTANTIATE_TEST_SUITE_P(BothLanguages, DialogueBoxScreens,
                                            LanguageSetting::Language::CN),
                          [](const auto& language) {
                              return std::string(enumName(language.param));
+                         });
+
+// The view held at each corner of the screen, at the highest sensitivity: in pinch mode a hold only
+// pans (zoom 1), in two-finger mode it zooms in to 3 on the way.
+class CornerScreens : public Screens, public ::testing::WithParamInterface<int> {};
+
+TEST_P(CornerScreens, TheViewHeldAtACornerStaysInsideTheWorld) {
+    savePreferences(R"({"PinchMode": )" + std::to_string(GetParam()) + R"(, "Sensitivity": 6.0})");
+    markBeyondTheWorld();
+    // The ends of the four seconds held at top left, top right, bottom right and bottom left.
+    const long corners[] = {960, 1200, 1440, 1680};
+    play("corners.script", {960, 1200, 1440, 1680});
+    for (const long frame : corners) {
+        SCOPED_TRACE(frame);
+        const Picture pic(shot(frame));
+        ASSERT_TRUE(pic.ok()) << IMG_GetError();
+        // Nothing of what lies beyond the world.
+        EXPECT_EQ(pic.count(0, 0, 1920, 1080,
+                            [](Rgba p) {
+                                return p.near({0xFF, 0x00, 0xFF}, 40);
+                            }),
+                  0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothZoomModes, CornerScreens, ::testing::Values(1, 0),
+                         [](const auto& mode) {
+                             return std::string(mode.param ? "PinchZoom1" : "TwoFingersZoom3");
                          });
 
 }  // namespace
