@@ -101,7 +101,8 @@ std::size_t removeStaleTemporaries(const std::filesystem::path& folder,
     for (const std::filesystem::directory_iterator end; !ec && entries != end;
          entries.increment(ec)) {
         const pid_t owner = temporaryOwner(entries->path().filename().string(), names);
-        if (owner > 0 && !runs(owner) && entries->is_regular_file(ec))
+        std::error_code notAFile;
+        if (owner > 0 && !runs(owner) && entries->is_regular_file(notAFile))
             stale.push_back(entries->path());
     }
     if (ec) {
@@ -109,16 +110,24 @@ std::size_t removeStaleTemporaries(const std::filesystem::path& folder,
                    ": " + ec.message());
     }
     std::size_t removed = 0;
+    std::size_t kept = 0;
+    std::error_code reason;
     for (const std::filesystem::path& file : stale) {
-        if (std::filesystem::remove(file, ec))
+        if (std::filesystem::remove(file, ec)) {
             ++removed;
-        else if (ec)
-            logWarning(
-                failure("Cannot remove the temporary file of an interrupted save", file, ec));
+        } else if (ec) {
+            ++kept;
+            reason = ec;
+        }
     }
-    if (removed > 0) {
-        logInfo("Removed " + std::to_string(removed) + " temporary file" +
-                (removed == 1 ? "" : "s") + " of interrupted saves from " + folder.string());
+    const auto files = [](std::size_t n) {
+        return std::to_string(n) + (n == 1 ? " temporary file" : " temporary files");
+    };
+    if (removed > 0)
+        logInfo("Removed " + files(removed) + " of interrupted saves from " + folder.string());
+    if (kept > 0) {
+        logWarning("Cannot remove " + files(kept) + " of interrupted saves from " +
+                   folder.string() + ": " + reason.message());
     }
     return removed;
 }
