@@ -31,10 +31,10 @@ protected:
 TEST_F(DialoguePlaythrough, ATapAsATypingStepEndsShowsTheWholeLineWhichWaitsForAnotherTap) {
     const auto dump = play("dialogue_skip.script");
     const auto& runner = dump["dialogue"];
-    EXPECT_EQ(runner["currentDialogue"], "Canvas/GameScene/Talkers/Drake/LanternHint")
-        << "the lantern puzzle switched the drake to his second set";
+    EXPECT_EQ(runner["currentDialogue"], "Canvas/GameScene/Talkers/Drake/BoardHint")
+        << "the drawing puzzle switched the drake to his second set";
     EXPECT_EQ(runner["dialogueCount"], 0);
-    EXPECT_EQ(runner["text"], "The lantern by the old post has gone dark.")
+    EXPECT_EQ(runner["text"], "A drawing is pinned on the notice board, look!")
         << "no tags and no speaker marker left";
     EXPECT_TRUE(dump["flags"]["inDialogue"].get<bool>());
     EXPECT_TRUE(dump["flags"]["cineMode"].get<bool>());

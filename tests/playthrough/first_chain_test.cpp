@@ -36,14 +36,17 @@ protected:
     std::filesystem::path dir;
 };
 
-// Lantern (4: HaloweenStar), bridge (5: Bridge), and the oar's own stamp (9: RowingBoat).
-const std::vector<int> kAllStamps = {4, 5, 9};
+// One stamp per puzzle, numbered like the puzzles' places in the chain (1 to 10).
+const std::vector<int> kAllStamps = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+const nlohmann::json kFirstFive = {"Drawing", "Fed", "Leaves", "Lantern", "Signpost"};
+const nlohmann::json kLastFive = {"PaperBoats", "FoxDen", "Reeds", "Launch", "Mooring"};
 
 TEST_F(FirstChainPlaythrough, FromTheMainMenuToTheEndOfTheGame) {
     const auto dump = playHeadless("first_chain.script", dir / "data");
-    EXPECT_EQ(dump["puzzleChain"]["solved"],
-              nlohmann::json::array({"Lantern", "Signpost", "Launch"}));
-    EXPECT_EQ(dump["puzzleChain"]["currentInt"], 3);
+    nlohmann::json all = kFirstFive;
+    all.insert(all.end(), kLastFive.begin(), kLastFive.end());
+    EXPECT_EQ(dump["puzzleChain"]["solved"], all);
+    EXPECT_EQ(dump["puzzleChain"]["currentInt"], 10);
     EXPECT_EQ(stamps(dump), kAllStamps);
     EXPECT_EQ(dump["playerData"]["puzzleStage"], 0) << "a finished game starts anew";
     EXPECT_EQ(dump["playerData"]["gameCompleted"], true);
@@ -51,28 +54,27 @@ TEST_F(FirstChainPlaythrough, FromTheMainMenuToTheEndOfTheGame) {
     EXPECT_EQ(dump["flags"]["gameScene"], false);
 }
 
-TEST_F(FirstChainPlaythrough, TheLanternsCompletionDialogueGivesItsStampWhileTheCloseUpIsUp) {
-    const auto dump = playHeadless("first_chain_lantern_dialogue.script", dir / "data");
+TEST_F(FirstChainPlaythrough, TheDrawingsCompletionDialogueGivesItsStampWhileTheCloseUpIsUp) {
+    const auto dump = playHeadless("first_chain_drawing_dialogue.script", dir / "data");
     const auto& runner = dump["dialogue"];
-    EXPECT_EQ(runner["currentDialogue"], "Canvas/GameScene/LanternPost/Lantern/LanternLit");
+    EXPECT_EQ(runner["currentDialogue"], "Canvas/GameScene/NoticeBoard/Drawing/DrawingSeen");
     EXPECT_EQ(runner["hasPuzzleAtEnd"], true);
     EXPECT_EQ(runner["dialogueCount"], 1) << "at the action slot after the first line";
     EXPECT_EQ(runner["dialogueAction"], 0) << "still waiting for the close-up to be closed";
-    EXPECT_EQ(stamps(dump), (std::vector<int>{4})) << "the star comes from the dialogue's action";
+    EXPECT_EQ(stamps(dump), (std::vector<int>{1})) << "the stamp comes from the dialogue's action";
     EXPECT_EQ(dump["puzzleChain"]["currentInt"], 0) << "the chain advances only as it ends";
-    EXPECT_EQ(dump["puzzleChain"]["currentPuzzle"], "Lantern");
+    EXPECT_EQ(dump["puzzleChain"]["currentPuzzle"], "Drawing");
 }
 
 TEST_F(FirstChainPlaythrough, ASaveMadeMidChainContinuesAtTheNextPuzzleAfterARestart) {
     const auto first = playHeadless("first_chain_halfway.script", dir / "data");
-    EXPECT_EQ(first["puzzleChain"]["solved"], nlohmann::json::array({"Lantern", "Signpost"}));
-    EXPECT_EQ(first["playerData"]["puzzleStage"], 1) << "the index of the last solved puzzle";
-    EXPECT_EQ(stamps(first), (std::vector<int>{4, 5}));
+    EXPECT_EQ(first["puzzleChain"]["solved"], kFirstFive);
+    EXPECT_EQ(first["playerData"]["puzzleStage"], 4) << "the index of the last solved puzzle";
+    EXPECT_EQ(stamps(first), (std::vector<int>{1, 2, 3, 4, 5}));
     EXPECT_EQ(first["playerData"]["gameCompleted"], false);
 
     const auto second = playHeadless("first_chain_continue.script", dir / "data");
-    EXPECT_EQ(second["puzzleChain"]["solved"], nlohmann::json::array({"Launch"}))
-        << "only the boat was left to solve";
+    EXPECT_EQ(second["puzzleChain"]["solved"], kLastFive) << "only the last five were left";
     EXPECT_EQ(stamps(second), kAllStamps);
     EXPECT_EQ(second["playerData"]["puzzleStage"], 0);
     EXPECT_EQ(second["playerData"]["gameCompleted"], true);

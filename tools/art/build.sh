@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Makes the game's pictures and sounds from the sources beside this script:
 # sprites/*.svg -> content/sprites/*.png, first_chain/*.svg -> content/sprites/chain/,
-# hints/*.svg -> content/sprites/hints/, menu/*.svg -> content/sprites/menu/ (rsvg-convert), and sounds synthesised with sox into
+# hints/*.svg -> content/sprites/hints/, menu/*.svg -> content/sprites/menu/,
+# valley/*.svg -> content/sprites/valley/ (rsvg-convert), and sounds synthesised with sox into
 # content/sounds/*.wav. The results are committed, so the build needs neither tool; run this
 # after changing a source. Needs the Debian packages librsvg2-bin and sox.
 set -euo pipefail
@@ -25,8 +26,9 @@ for svg in "$here"/sprites/*.svg; do
   size="${sizes[$name]:?no size for $name in build.sh}"
   rsvg-convert -w "${size%x*}" -h "${size#*x}" -o "$content/sprites/$name.png" "$svg"
 done
-# The first chain's, the hints' and the menus' pictures, each at the size its source declares.
-for set in first_chain:chain hints:hints menu:menu; do
+# The chain's, the valley's, the hints' and the menus' pictures, each at the size its source
+# declares.
+for set in first_chain:chain valley:valley hints:hints menu:menu; do
   dest="$content/sprites/${set#*:}"
   mkdir -p "$dest"
   for svg in "$here/${set%%:*}"/*.svg; do
@@ -43,6 +45,8 @@ out="$content/sounds"
 sox -n $sound "$out/tap.wav" synth 0.09 pluck 784 fade 0 0.09 0.08 vol 0.7
 # One key of the typewriter: a tiny filtered click.
 sox -n $sound "$out/typing.wav" synth 0.025 whitenoise highpass 2500 fade 0 0.025 0.022 vol 0.35
+# A splash: a burst of low noise that dies away.
+sox -n $sound "$out/splash.wav" synth 0.5 brownnoise lowpass 900 fade 0.01 0.5 0.45 vol 0.8
 # A clue: two bell notes, rising.
 sox -n $sound "$work/c1.wav" synth 0.22 pluck 659 fade 0 0.22 0.1
 sox -n $sound "$work/c2.wav" synth 0.45 pluck 988 fade 0 0.45 0.35
