@@ -2,8 +2,10 @@
 
 #include <filesystem>
 
+#include "dialogue/language_setting.h"
 #include "flow/program_statics.h"
 #include "platform/atomic_write.h"
+#include "platform/local_games_service.h"
 #include "progress/player_data_json.h"
 #include "progress/save_load_manager.h"
 
@@ -71,8 +73,61 @@ GameSession::GameSession(const Options& options, bool deterministic, LogLine log
     }
     loader_ = std::make_unique<SceneLoader>(content);
     engine_->setSceneSource(loader_.get());
+    if (!setUpGamesService(data, content))
+        return;
     ProgramStatics::reset();
     engine_->loadScene(bootScene);
+}
+
+bool GameSession::setUpGamesService(const std::filesystem::path& data,
+                                    const std::filesystem::path& content) {
+    LocalGamesServiceSettings settings;
+    settings.folder = options_.gamesServiceDir.empty()
+                          ? data / "games-service"
+                          : std::filesystem::path(options_.gamesServiceDir);
+    std::error_code ec;
+    std::filesystem::create_directories(settings.folder, ec);
+    if (ec) {
+        error_ = "cannot create the games service's folder " + settings.folder.string() + ": " +
+                 ec.message();
+        return false;
+    }
+    if (std::string problem = settings.readFolderSettings(); !problem.empty()) {
+        error_ = problem;
+        return false;
+    }
+    std::string problem;
+    if (auto faults = GamesFaults::parse(options_.gamesFaults, problem))
+        settings.faults.overrideWith(*faults);
+    // The service knows the achievements the game is set up with; content without any has none.
+    const std::filesystem::path table = content / achievementsTable;
+    if (std::filesystem::exists(table, ec)) {
+        const auto text = readTextFile(table, problem);
+        auto catalogue =
+            text ? AchievementCatalogue::parse(*text, table.string(), problem) : std::nullopt;
+        if (!catalogue) {
+            error_ = problem;
+            return false;
+        }
+        settings.catalogue = std::move(*catalogue);
+    }
+    settings.language = [] {
+        return LanguageSetting::language == LanguageSetting::Language::CN ? "zh-Hant" : "en";
+    };
+    ContentLibrary* library = &loader_->library();
+    settings.picture = [library](const std::string& name) {
+        std::string error;
+        SpriteRef sprite = library->sprite(name, error);
+        if (!sprite)
+            logWarning("Games service: " + error);
+        return sprite;
+    };
+    settings.font = [library](const std::string& language) {
+        std::string error;
+        return library->font(language == "zh-Hant" ? "SansTC" : "Sans", error);
+    };
+    engine_->setGamesService(std::make_unique<LocalGamesService>(std::move(settings)));
+    return true;
 }
 
 bool GameSession::runFrame(float dt) {
@@ -102,6 +157,7 @@ nlohmann::json GameSession::dumpState() const {
     j["scene"] = engine_ && engine_->activeScene() ? engine_->activeScene()->name : "";
     const nlohmann::json game = ProgramStatics::describe();
     j.update(game);
+    j["gamesService"] = engine_ ? engine_->gamesService().describeState() : nlohmann::json();
     j["playerData"] = SaveLoadManager::latestData
                           ? PlayerDataJson::toJson(*SaveLoadManager::latestData)
                           : nlohmann::json();

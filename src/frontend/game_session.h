@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -41,7 +42,12 @@ public:
     /// Writes the dump if one was asked for; returns an error text or empty.
     [[nodiscard]] std::string writeDump() const;
 
+    /// The game's achievements as the games service is set up to know them, in the content.
+    static constexpr const char* achievementsTable = "achievements.json";
+
 private:
+    bool setUpGamesService(const std::filesystem::path& data, const std::filesystem::path& content);
+
     Options options_;
     std::unique_ptr<Engine> engine_;
     std::unique_ptr<SceneLoader> loader_;

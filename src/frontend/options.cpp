@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "platform/games_faults.h"
+
 namespace dv {
 
 std::string usage() {
@@ -16,6 +18,10 @@ std::string usage() {
            "  --frames N          stop after N frames\n"
            "  --dt S              seconds per frame (default 1/60)\n"
            "  --dump-state FILE   write the game's state as JSON at exit\n"
+           "  --games-service DIR the games service's folder (default: games-service in the\n"
+           "                      data folder); two installs on one folder are two devices\n"
+           "  --games-faults LIST make games-service requests fail, e.g.\n"
+           "                      sign-in=cancelled,report=timeout (see README)\n"
            "  --screenshot N:FILE write a PNG of the canvas after frame N (window only;\n"
            "                      repeatable; SDL_VIDEODRIVER=offscreen needs no display)\n"
            "  --help              show this text\n";
@@ -50,6 +56,17 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
         } else if (arg == "--dump-state") {
             if (!value(o.dumpStateFile))
                 return std::nullopt;
+        } else if (arg == "--games-service") {
+            if (!value(o.gamesServiceDir))
+                return std::nullopt;
+        } else if (arg == "--games-faults") {
+            if (!value(o.gamesFaults))
+                return std::nullopt;
+            std::string problem;
+            if (!GamesFaults::parse(o.gamesFaults, problem)) {
+                error = "--games-faults: " + problem;
+                return std::nullopt;
+            }
         } else if (arg == "--frames") {
             if (!value(text))
                 return std::nullopt;

@@ -20,6 +20,10 @@ struct Options {
     std::string dataDir;
     std::string scriptFile;
     std::string dumpStateFile;
+    /// The games service's folder; empty: `games-service` in the data folder.
+    std::string gamesServiceDir;
+    /// Faults to inject into the games service, "OPERATION=FAULT,…" (checked when parsed).
+    std::string gamesFaults;
     std::optional<long> frames;
     float dt = 1.0f / 60.0f;
     /// Whether --dt was given; the window then steps at that fixed time instead of real time.

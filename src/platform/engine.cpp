@@ -7,6 +7,7 @@
 #include "platform/canvas.h"
 #include "platform/component_type.h"
 #include "platform/graphic.h"
+#include "platform/local_games_service.h"
 #include "platform/ui_geometry.h"
 
 namespace dv {
@@ -25,6 +26,7 @@ Engine::Engine()
       app_(std::make_unique<AppServices>()),
       audio_(std::make_unique<SilentAudioBackend>()),
       dataFolder_(DataFolder::defaultRoot()),
+      gamesService_(std::make_unique<LocalGamesService>()),
       persistent_(std::make_unique<Scene>()),
       active_(std::make_unique<Scene>()) {
     persistent_->name = "(kept across loads)";
@@ -266,14 +268,17 @@ void Engine::step(float dt) {
     time_ += dt;
     applySceneRequests();
     mainThread_.drain();
+    inputTaken_ = gamesService_->update(*this, input_);
     runFirstFrameHooks();
     runFixedSteps();
-    pointer_.dispatch(*this);
+    if (!inputTaken_)
+        pointer_.dispatch(*this);
     runFrameHooks();
     routines_.resumeDue();
     routines_.callDue();
     advanceAnimations();
     input_.endFrame();
+    inputTaken_ = false;
     sweepDestroyed();
 }
 

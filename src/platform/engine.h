@@ -12,6 +12,7 @@
 #include "platform/component.h"
 #include "platform/data_folder.h"
 #include "platform/debug_log.h"
+#include "platform/games_service.h"
 #include "platform/input.h"
 #include "platform/main_thread_queue.h"
 #include "platform/math.h"
@@ -80,19 +81,23 @@ public:
     // Services.
     DebugLog& log() { return log_; }
     RandomSource& random() { return random_; }
-    Input& input() { return input_; }
-    const Input& input() const { return input_; }
+    /// The frame's input; none while a view of the games service takes it.
+    Input& input() { return inputTaken_ ? noInput_ : input_; }
+    const Input& input() const { return inputTaken_ ? noInput_ : input_; }
     MainThreadQueue& mainThread() { return mainThread_; }
     Clock& clock() { return *clock_; }
     PreferenceStore& preferences() { return *preferences_; }
     AppServices& app() { return *app_; }
     AudioBackend& audio() { return *audio_; }
     DataFolder& dataFolder() { return dataFolder_; }
+    /// Default: a service in memory that knows no achievements.
+    GamesService& gamesService() { return *gamesService_; }
     void setClock(std::unique_ptr<Clock> clock) { clock_ = std::move(clock); }
     void setPreferences(std::unique_ptr<PreferenceStore> p) { preferences_ = std::move(p); }
     void setApp(std::unique_ptr<AppServices> app) { app_ = std::move(app); }
     void setAudio(std::unique_ptr<AudioBackend> audio) { audio_ = std::move(audio); }
     void setDataFolder(DataFolder folder) { dataFolder_ = std::move(folder); }
+    void setGamesService(std::unique_ptr<GamesService> s) { gamesService_ = std::move(s); }
     void setSceneSource(SceneSource* source) { sceneSource_ = source; }
 
     // Time.
@@ -177,12 +182,15 @@ private:
     DebugLog log_;
     RandomSource random_;
     Input input_;
+    Input noInput_;
+    bool inputTaken_ = false;
     MainThreadQueue mainThread_;
     std::unique_ptr<Clock> clock_;
     std::unique_ptr<PreferenceStore> preferences_;
     std::unique_ptr<AppServices> app_;
     std::unique_ptr<AudioBackend> audio_;
     DataFolder dataFolder_;
+    std::unique_ptr<GamesService> gamesService_;
     SceneSource* sceneSource_ = nullptr;
 
     double time_ = 0;

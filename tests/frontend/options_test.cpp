@@ -15,7 +15,8 @@ std::optional<Options> parse(std::vector<const char*> args, std::string& error) 
 TEST(Options, ReadsEveryOption) {
     std::string error;
     const auto o = parse({"--headless", "--content", "c", "--data-dir", "d", "--script", "s",
-                          "--frames", "120", "--dt", "0.02", "--dump-state", "out.json"},
+                          "--frames", "120", "--dt", "0.02", "--dump-state", "out.json",
+                          "--games-service", "g", "--games-faults", "open=timeout"},
                          error);
     ASSERT_TRUE(o) << error;
     EXPECT_TRUE(o->headless);
@@ -26,6 +27,8 @@ TEST(Options, ReadsEveryOption) {
     EXPECT_EQ(o->frames, 120);
     EXPECT_FLOAT_EQ(o->dt, 0.02f);
     EXPECT_EQ(o->dumpStateFile, "out.json");
+    EXPECT_EQ(o->gamesServiceDir, "g");
+    EXPECT_EQ(o->gamesFaults, "open=timeout");
 
     const auto plain = parse({}, error);
     ASSERT_TRUE(plain);
@@ -55,6 +58,9 @@ TEST(Options, BadOptionsSayWhatIsWrong) {
                   "--dt needs seconds per frame above 0 and at most 1, not \"nan\""},
              Case{{"--dt", "-0.5"},
                   "--dt needs seconds per frame above 0 and at most 1, not \"-0.5\""},
+             Case{{"--games-faults", "open=soon"},
+                  "--games-faults: games fault \"open=soon\": unknown fault \"soon\" (faults: "
+                  "refused, cancelled, timeout, internal, auth, bad-input)"},
          }) {
         std::string error;
         EXPECT_FALSE(parse(c.args, error)) << c.error;
