@@ -3,16 +3,20 @@ JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 CXX ?= g++
 
-.PHONY: deps build play test bench clean
+.PHONY: deps configure build play test bench clean
 
 deps:
 	@scripts/install-deps.sh
 
-build: deps
+configure: deps
 	@cmake -S . -B $(BUILD) -DCMAKE_CXX_COMPILER=$(CXX) $(CMAKE_FLAGS) > $(BUILD).configure.log 2>&1 || (cat $(BUILD).configure.log; exit 1)
+
+build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-play: build
+# Only the game: the tests and benchmarks wait for make test and make bench.
+play: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target dirivodiv
 	$(BUILD)/dirivodiv
 
 test: build

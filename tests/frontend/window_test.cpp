@@ -194,11 +194,27 @@ TEST_F(WindowRun, AScreenshotTheRunNeverReachesIsAnError) {
 }
 
 TEST_F(WindowRun, WithoutADisplayTheMessageSaysWhatToDo) {
-    const CommandRun run = runWindow("--frames 1 --data-dir " + (dir_ / "data").string(),
-                                     "-u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11");
-    EXPECT_EQ(run.exitCode, 2) << run.out;
-    EXPECT_NE(run.out.find("no display"), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find("SDL_VIDEODRIVER=offscreen"), std::string::npos) << run.out;
+    // With x11 asked for, and with no driver asked for at all: never a game played unseen.
+    for (const char* env : {"-u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11",
+                            "-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER"}) {
+        SCOPED_TRACE(env);
+        const CommandRun run = runWindow("--frames 1 --data-dir " + (dir_ / "data").string(), env);
+        EXPECT_EQ(run.exitCode, 2) << run.out;
+        EXPECT_EQ(run.out.rfind("dirivodiv: no display", 0), 0) << "the first line: " << run.out;
+        EXPECT_NE(run.out.find("--headless"), std::string::npos) << run.out;
+        EXPECT_NE(run.out.find("SDL_VIDEODRIVER=offscreen"), std::string::npos) << run.out;
+    }
+}
+
+TEST_F(WindowRun, WithoutASoundDeviceOurWarningIsTheOnlyWord) {
+    // ALSA is the driver a machine without a sound server ends up with.
+    const CommandRun run = runCommand(
+        "env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=alsa "
+        "AUDIODEV=no-such-device " +
+        std::string(DV_BINARY) + " --frames 2 --data-dir " + (dir_ / "data").string());
+    EXPECT_EQ(run.exitCode, 0) << run.out;
+    EXPECT_EQ(run.out.find("ALSA lib"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.rfind("dirivodiv: warning: no audio device", 0), 0) << run.out;
 }
 
 TEST_F(WindowRun, ScreenshotsNeedTheWindow) {

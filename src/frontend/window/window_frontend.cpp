@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -37,6 +38,11 @@ int fail(const std::string& message) {
     return 2;
 }
 
+std::string noDisplay(const std::string& why) {
+    return "no display (" + why +
+           "): set DISPLAY, or run with --headless, or SDL_VIDEODRIVER=offscreen";
+}
+
 // SDL and its libraries, up for as long as this lives.
 struct SdlLibraries {
     std::string error;
@@ -45,9 +51,15 @@ struct SdlLibraries {
     bool ttf = false;
 
     SdlLibraries() {
+        // Without a display SDL would fall back to a driver that shows nothing, and the game
+        // would play unseen; say so instead, before a display library prints its own error.
+        if (!std::getenv("SDL_VIDEODRIVER") && !std::getenv("DISPLAY") &&
+            !std::getenv("WAYLAND_DISPLAY")) {
+            error = noDisplay("DISPLAY and WAYLAND_DISPLAY are not set");
+            return;
+        }
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-            error = std::string("no display (") + SDL_GetError() +
-                    "): set DISPLAY, or run with --headless, or SDL_VIDEODRIVER=offscreen";
+            error = noDisplay(SDL_GetError());
             return;
         }
         video = true;
@@ -120,6 +132,9 @@ int runWindow(const Options& options) {
     if (!window)
         return fail(std::string("cannot open a window (") + SDL_GetError() +
                     "): set DISPLAY, or run with --headless, or SDL_VIDEODRIVER=offscreen");
+    if (offscreen && !std::getenv("SDL_VIDEODRIVER"))
+        return fail(noDisplay(std::string("SDL found only its ") + SDL_GetCurrentVideoDriver() +
+                              " driver"));
     SDL_SetWindowMinimumSize(window.get(), 320, 180);
     const Uint32 vsync = offscreen ? 0 : SDL_RENDERER_PRESENTVSYNC;
     std::unique_ptr<SDL_Renderer, RendererDestroy> renderer(SDL_CreateRenderer(
