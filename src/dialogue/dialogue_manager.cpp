@@ -76,6 +76,7 @@ void show(const Ref<SceneNode>& n, bool b) {
 void DialogueManager::onCreate() {
     inDialogue = false;
     inTutorial = false;
+    pressBeganInDialogue = false;
     instance = this;
     character2Pos = {0.75f * engine().canvasSize().x, 30};
     show(avatarGO, false);
@@ -88,6 +89,14 @@ void DialogueManager::onCreate() {
 
 void DialogueManager::onFirstFrame() {
     GetDialoguePos();
+}
+
+void DialogueManager::onFrame() {
+    const Input& input = engine().input();
+    if (input.pressed(0))
+        pressBeganInDialogue = inDialogue || CameraControl::isCineMode();
+    else if (!input.held(0) && !input.released(0))
+        pressBeganInDialogue = false;
 }
 
 void DialogueManager::GetDialoguePos() {

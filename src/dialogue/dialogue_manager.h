@@ -91,6 +91,10 @@ public:
     /// True while a dialogue or a gesture tutorial runs.
     [[nodiscard]] static bool InDialogue() { return inDialogue || inTutorial; }
     static void SetTutorial(bool b) { inTutorial = b; }
+    /// The press under way began while a dialogue or the cinematic mode held the scene: its tap
+    /// belongs to them, even when it ends after they did. (A press that answers a tutorial's
+    /// hint still reaches the scene.)
+    [[nodiscard]] static bool PressBeganInDialogue() { return pressBeganInDialogue; }
 
     void SetAchievement(AchievementScript::AchievementName name) { hasAchievement = name; }
     void ActiveClueSFXAtEnd() { activeClueSFX = true; }
@@ -110,6 +114,7 @@ public:
 
     void onCreate() override;
     void onFirstFrame() override;
+    void onFrame() override;
 
 private:
     friend struct ProgramStatics;
@@ -127,6 +132,7 @@ private:
 
     static inline bool inDialogue = false;
     static inline bool inTutorial = false;
+    static inline bool pressBeganInDialogue = false;
 };
 
 }  // namespace dv

@@ -8,8 +8,9 @@
 namespace dv {
 
 bool InteractionAllowed() {
-    return !DialogueManager::InDialogue() && SceneManager::IsGameScene() &&
-           !CameraControl::isCineMode() && !MenuManager::IsInGameMenuOpened();
+    return !DialogueManager::InDialogue() && !DialogueManager::PressBeganInDialogue() &&
+           SceneManager::IsGameScene() && !CameraControl::isCineMode() &&
+           !MenuManager::IsInGameMenuOpened();
 }
 
 }  // namespace dv

@@ -34,6 +34,7 @@ void ProgramStatics::reset() {
     DialogueManager::instance = nullptr;
     DialogueManager::inDialogue = false;
     DialogueManager::inTutorial = false;
+    DialogueManager::pressBeganInDialogue = false;
     CameraControl::cineMode = false;
     CameraControl::isZoom = false;
     CameraControl::canRunDialogue = true;

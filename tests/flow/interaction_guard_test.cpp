@@ -39,6 +39,25 @@ TEST_F(InteractionGuardTest, ATutorialCountsAsADialogueAndCinematicModeClosesItT
     EXPECT_FALSE(InteractionAllowed());
 }
 
+TEST_F(InteractionGuardTest, APressBegunInADialogueStaysTheDialoguesUntilItEnds) {
+    // The tap that ends a dialogue is released after it ended: it must not land on the scene.
+    Input& input = engine.input();
+    CameraControl::CineMode(true, false);
+    input.setButton(0, true);
+    step();
+    CameraControl::CineMode(false, false);
+    step();
+    EXPECT_TRUE(DialogueManager::PressBeganInDialogue()) << "held";
+    input.setButton(0, false);
+    step();
+    EXPECT_TRUE(DialogueManager::PressBeganInDialogue()) << "released: its tap is sent now";
+    step();
+    EXPECT_FALSE(DialogueManager::PressBeganInDialogue());
+    input.setButton(0, true);
+    step();
+    EXPECT_FALSE(DialogueManager::PressBeganInDialogue()) << "a new press is the scene's";
+}
+
 TEST_F(InteractionGuardTest, CanRunDialogueIsTrueBeforeAnyCameraAndFalseOnceOneIsCreated) {
     ProgramStatics::reset();
     EXPECT_TRUE(CameraControl::IsCanRunDialogue());
