@@ -120,6 +120,7 @@ nlohmann::json ProgramStatics::describe() {
         {"dialogue", DialogueManager::describeState()},
         {"camera", CameraControl::describeState()},
         {"audio", AudioManager::describeState()},
+        {"menu", MenuManager::describeState()},
     };
 }
 

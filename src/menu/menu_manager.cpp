@@ -474,4 +474,36 @@ std::string MenuManager::BugReportUrl() const {
     return "mailto:" + supportAddress + "?subject=" + subject + "&body=" + body;
 }
 
+nlohmann::json MenuManager::describeState() {
+    const Engine* e = Engine::currentOrNull();
+    const MenuManager* menu = e ? e->findComponent<MenuManager>() : nullptr;
+    if (!menu)
+        return nullptr;
+    const auto text = [](const Ref<TextLabel>& label) {
+        const TextLabel* l = label.get();
+        return l ? nlohmann::json(l->text) : nlohmann::json();
+    };
+    const auto shown = [](const Ref<SceneNode>& node) {
+        const SceneNode* n = node.get();
+        return n && n->activeInHierarchy();
+    };
+    return {
+        {"type", enumName(menu->type)},
+        {"volume", menu->volume},
+        {"volumeLevel", menu->volumeLevel},
+        {"inGameMenuShown", shown(menu->inGameMenu)},
+        {"promptShown", shown(menu->exitGO)},
+        {"settingsShown", shown(menu->settingsGO)},
+        {"labels",
+         {
+             {"music", text(menu->music)},
+             {"sensitivity", text(menu->sensitivity)},
+             {"pinch", text(menu->pinchTxt)},
+             {"language", text(menu->language)},
+             {"start", text(menu->startTxt)},
+             {"question", text(menu->exitGameTxt)},
+         }},
+    };
+}
+
 }  // namespace dv

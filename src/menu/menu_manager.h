@@ -1,5 +1,6 @@
 #pragma once
 
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -194,6 +195,9 @@ public:
     void ReportBugs();
     /// The bug-report mail as a "mailto:" URL.
     [[nodiscard]] std::string BugReportUrl() const;
+
+    /// The menu's settings, prompt and label texts as a player sees them, for the state dump.
+    [[nodiscard]] static nlohmann::json describeState();
 
 private:
     friend struct ProgramStatics;
