@@ -12,6 +12,7 @@
 #include "dialogue/language_setting.h"
 #include "flow/player_manager.h"
 #include "flow/scene_manager.h"
+#include "menu/menu_manager.h"
 #include "progress/save_load_manager.h"
 #include "puzzles/puzzle_manager.h"
 #include "support/engine_fixture.h"
@@ -145,6 +146,30 @@ TEST_F(MainMenuTest, HidingTheSettingsClosesThemSoTheNextTapOpensThemAgain) {
     director->ShowSettings(false);
     EXPECT_TRUE(director->openSettings);
     EXPECT_TRUE(node("Settings").activeSelf());
+    EXPECT_TRUE(node("Settings/Panel").activeSelf());
+}
+
+TEST_F(MainMenuTest, NoAfterAResetRequestBringsTheButtonsBackAndTheSettingsOpenAtTheNextTap) {
+    start();
+    menuUp();
+    MenuManager* menu = engine.findComponent<MenuManager>();
+    ASSERT_NE(menu, nullptr);
+    menu->exitGO = engine.createNode("Prompt");
+    menu->settingsGO = &node("Settings");
+    director->ShowSettings(false);
+    menu->ResetProgress();
+    EXPECT_TRUE(menu->exitGO->activeSelf());
+    EXPECT_FALSE(node("Menu/Buttons/Start").activeSelf());
+    EXPECT_FALSE(node("Settings").activeSelf());
+
+    menu->No();
+    EXPECT_EQ(menu->type, MenuManager::InputType::None);
+    EXPECT_FALSE(menu->exitGO->activeSelf());
+    EXPECT_FALSE(node("InGameMenu").activeSelf());
+    for (const char* button : {"Start", "Settings", "Collections"})
+        EXPECT_TRUE(node(std::string("Menu/Buttons/") + button).activeSelf()) << button;
+    director->ShowSettings(false);
+    EXPECT_TRUE(node("Settings").activeSelf()) << "one tap, though the flag was still set";
     EXPECT_TRUE(node("Settings/Panel").activeSelf());
 }
 
