@@ -263,3 +263,115 @@ TEST(WindowOptions, AGivenFrameTimeIsMarked) {
 
 }  // namespace
 }  // namespace dv::test
+
+namespace dv::test {
+namespace {
+
+// Light pixels of a white label, in a box of the screenshot.
+int whitePixels(const Picture& pic, int x0, int y0, int x1, int y1) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const Rgba p = pic.at(x, y);
+            n += p.r > 225 && p.g > 225 && p.b > 225;
+        }
+    return n;
+}
+
+// A main menu button, 420 × 110 centred at x 960: its label shows inside it and leaves its
+// rounded ends clear.
+void expectButtonLabel(const Picture& pic, int centreY, const char* name) {
+    EXPECT_GT(whitePixels(pic, 800, centreY - 30, 1120, centreY + 30), 150) << name;
+    EXPECT_EQ(whitePixels(pic, 752, centreY - 20, 790, centreY + 20), 0) << name;
+    EXPECT_EQ(whitePixels(pic, 1130, centreY - 20, 1168, centreY + 20), 0) << name;
+}
+
+class MenuScreens : public WindowRun {
+protected:
+    // The screenshot of `frames` frames of `script` (or of no input) on the data folder.
+    Picture shootMenu(const std::string& script, long frames, const char* keepAs) {
+        const fs::path file = dir_ / (std::string(keepAs) + ".script");
+        std::ofstream(file) << script;
+        const CommandRun run = shoot(frames, frames, "--script " + file.string());
+        EXPECT_EQ(run.exitCode, 0) << run.out;
+        EXPECT_EQ(run.out.find("warning"), std::string::npos) << run.out;
+        if (const char* keep = std::getenv("DV_KEEP_SCREENSHOTS"))
+            fs::copy_file(shot(), fs::path(keep) / (std::string(keepAs) + ".png"),
+                          fs::copy_options::overwrite_existing);
+        return Picture(shot());
+    }
+};
+
+TEST_F(MenuScreens, TheMainMenuInChineseShowsItsLabelsInsideTheButtonsAndTheChineseLogo) {
+    const Picture english = shootMenu("wait 10\n", 600, "main_menu");
+    ASSERT_TRUE(english.ok());
+    // Settings, the language row's button, then back: the choice is saved for the next start.
+    const CommandRun switched =
+        runGame("--headless --data-dir " + (dir_ / "data").string() +
+                " --script " DV_SOURCE_DIR "/tests/frontend/window/switch_language.script");
+    ASSERT_EQ(switched.exitCode, 0) << switched.out;
+    const Picture chinese = shootMenu("wait 10\n", 600, "main_menu_cn");
+    ASSERT_TRUE(chinese.ok());
+
+    for (const Picture* pic : {&english, &chinese}) {
+        expectButtonLabel(*pic, 620, "start");
+        expectButtonLabel(*pic, 750, "settings");
+        expectButtonLabel(*pic, 880, "collections");
+    }
+    // The labels changed with the language, and the logo put the Chinese name first: its
+    // cream title stands higher and larger where the English name stood.
+    int changed = 0;
+    for (int y = 590; y < 650; ++y)
+        for (int x = 800; x < 1120; ++x) {
+            const Rgba a = english.at(x, y);
+            const Rgba b = chinese.at(x, y);
+            changed += std::abs(a.r - b.r) + std::abs(a.g - b.g) > 120;
+        }
+    EXPECT_GT(changed, 100);
+    const auto cream = [](const Picture& pic, int y0, int y1) {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = 560; x < 1360; ++x) {
+                const Rgba p = pic.at(x, y);
+                n += p.r > 225 && p.g > 205 && p.b > 160 && p.b < 200;
+            }
+        return n;
+    };
+    EXPECT_GT(cream(chinese, 240, 400), 2 * cream(chinese, 400, 470))
+        << "the large Chinese name above the small English one";
+    EXPECT_GT(cream(english, 400, 470), 1000) << "the Chinese name below the English one";
+    EXPECT_LT(cream(chinese, 400, 470), cream(english, 400, 470));
+}
+
+TEST_F(MenuScreens, TheInGameMenuShowsTheSettingsRowsAndItsButtonsOverTheDimmedGame) {
+    const Picture pic = shootMenu(
+        "wait 6\ndown 960 620\nframes 2\nup 960 620\nwait 4\ndown 1700 100\nframes 2\n"
+        "up 1700 100\nwait 1\nkey Escape\nwait 1\n",
+        720, "in_game_menu");
+    ASSERT_TRUE(pic.ok());
+    // The cream panel with its four rows: a dark caption on the left, a teal value button on
+    // the right with its white value inside.
+    EXPECT_TRUE(near(pic, 700, 240, {0xFF, 0xF7, 0xE6}, 30));
+    for (int y : {310, 430, 550, 670}) {
+        EXPECT_TRUE(near(pic, 1020, y - 30, {0x3C, 0x6E, 0x71}, 40)) << y;
+        EXPECT_GT(whitePixels(pic, 1050, y - 25, 1290, y + 25), 60) << y;
+        int dark = 0;
+        for (int x = 530; x < 800; ++x)
+            for (int dy = -20; dy < 20; ++dy) {
+                const Rgba p = pic.at(x, y + dy);
+                dark += p.r < 80 && p.g < 90 && p.b < 120;
+            }
+        EXPECT_GT(dark, 100) << y;
+    }
+    // The menu's buttons along the bottom, each with its label or icon inside.
+    for (int x : {420, 780}) {
+        EXPECT_GT(whitePixels(pic, x - 120, 980, x + 120, 1025), 80) << x;
+        EXPECT_EQ(whitePixels(pic, x - 158, 990, x - 145, 1015), 0) << x;
+    }
+    // The game around the panel is dimmed: the sky at the left is darker than it plays.
+    const Rgba sky = pic.at(40, 330);
+    EXPECT_LT(sky.r + sky.g + sky.b, 3 * 170);
+}
+
+}  // namespace
+}  // namespace dv::test
