@@ -68,8 +68,7 @@ void ProgramStatics::reset() {
     MenuManager::tutTapDescription.clear();
     MenuManager::tutZoomDescription.clear();
     MenuManager::tutMoveDescription.clear();
-    MenuManager::openedInGameMenu = false;
-    MenuManager::fontstatic.clear();
+    MenuManager::statics = {};
     PuzzleManager::instance = nullptr;
     PickUp::draggedNow = nullptr;
     AudioManager::instance = nullptr;
@@ -109,7 +108,7 @@ nlohmann::json ProgramStatics::describe() {
              {"isZoom", CameraControl::isZoom},
              {"canRunDialogue", CameraControl::canRunDialogue},
              {"pinchMode", CameraControl::pinchMode},
-             {"openedInGameMenu", MenuManager::openedInGameMenu},
+             {"openedInGameMenu", MenuManager::statics.openedInGameMenu},
              {"skipScene", PlayerManager::skipScene},
              {"exitGame", PlayerManager::exitGame},
              {"resetGame", PlayerManager::resetGame},

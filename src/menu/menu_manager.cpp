@@ -78,6 +78,8 @@ void MenuManager::describe(TypeBuilder<MenuManager>& t) {
 }
 DV_REGISTER_COMPONENT(MenuManager);
 
+MenuManager::Statics MenuManager::statics;
+
 namespace {
 
 using Language = LanguageSetting::Language;
@@ -180,12 +182,12 @@ std::string mailValue(const std::string& value) {
 
 FontRef MenuManager::GetFont() {
     const auto i = static_cast<std::size_t>(LanguageSetting::language);
-    return i < fontstatic.size() ? fontstatic[i] : nullptr;
+    return i < statics.fontstatic.size() ? statics.fontstatic[i] : nullptr;
 }
 
 void MenuManager::onCreate() {
-    fontstatic = font;
-    openedInGameMenu = false;
+    statics.fontstatic = font;
+    statics.openedInGameMenu = false;
 }
 
 void MenuManager::onFirstFrame() {
@@ -232,7 +234,7 @@ void MenuManager::onFrame() {
     } else if (SceneManager::IsGameScene() && !DialogueManager::InDialogue() &&
                !CameraControl::isCineMode() && engine().input().keyPressed(Key::Escape) &&
                !SceneManager::IsPostCardActive()) {
-        if (openedInGameMenu)
+        if (statics.openedInGameMenu)
             Back();
         else
             openInGameMenu();
@@ -255,7 +257,7 @@ void MenuManager::openInGameMenu() {
     show(settingsGO, true);
     show(settingsPanel(), true);
     SceneManager::SetBlank(0.25f);
-    openedInGameMenu = true;
+    statics.openedInGameMenu = true;
 }
 
 void MenuManager::showMuted() {
@@ -445,7 +447,7 @@ void MenuManager::Back() {
     show(postcardBtn, false);
     show(settingsGO, false);
     SceneManager::SetBlank(0);
-    openedInGameMenu = false;
+    statics.openedInGameMenu = false;
     type = InputType::None;
 }
 

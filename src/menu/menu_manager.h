@@ -166,7 +166,7 @@ public:
     static constexpr const char* tutMoveDescriptionEN = "Tap and hold to navigate the area.";
     static constexpr const char* tutMoveDescriptionCN = "單點按著，\n移動視角。";
 
-    [[nodiscard]] static bool IsInGameMenuOpened() { return openedInGameMenu; }
+    [[nodiscard]] static bool IsInGameMenuOpened() { return statics.openedInGameMenu; }
     /// The current language's font; none before a menu controller has been created.
     [[nodiscard]] static FontRef GetFont();
 
@@ -207,8 +207,14 @@ private:
     /// One frame of the fade before quitting or reloading; true once it has run out.
     bool fadeOut();
 
-    static inline bool openedInGameMenu = false;
-    static inline std::vector<FontRef> fontstatic;
+    /// What lives for the whole program; reset with it.
+    struct Statics {
+        /// The in-game menu is open; false at creation.
+        bool openedInGameMenu = false;
+        /// The fonts of the last menu controller created, for GetFont().
+        std::vector<FontRef> fontstatic;
+    };
+    static Statics statics;
 };
 
 DV_ENUM_NAMES(MenuManager::InputType, {"None", MenuManager::InputType::None},

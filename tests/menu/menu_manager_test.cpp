@@ -191,6 +191,12 @@ TEST_F(MenuTest, TheBackKeyOpensAndClosesTheMenuOnlyWhileTheGameWorldIsPlayed) {
          [] { DialogueManager::SetTutorial(false); }},
         {"cinematic mode", [] { CameraControl::CineMode(true, false); },
          [] { CameraControl::CineMode(false, false); }},
+        {"postcard", [] { SceneManager::instance->ShowPostCard(true); },
+         [&] {
+             // A new director starts with the postcard put away.
+             engine.destroy(&SceneManager::instance->node());
+             enterGameScene();
+         }},
         {"dialogue", [&] { runner->InitiateDialogue(dialogue); },
          [&] {
              // A new runner starts with no dialogue running.

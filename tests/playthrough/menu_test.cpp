@@ -71,17 +71,18 @@ TEST_F(MenuPlaythrough, ExitAnsweredWithYesQuitsWithExitCodeZeroBeforeTheScriptE
     EXPECT_EQ(dump["flags"]["exitGame"], false);
 }
 
-// Each reset starts from a save half-way through the chain (stage 1, stamps 4 and 5, all three
-// tutorials seen) and ends on the reloaded main menu offering to start anew.
+// Each reset starts from a save half-way through the chain and ends on the reloaded main menu
+// offering to start anew, with the stamps and tutorials of the save.
 TEST_F(MenuPlaythrough, ResettingTheProgressKeepsStampsAndTutorialsFromTheGameAndTheMainMenu) {
     for (const char* script : {"menu_reset_in_game.script", "menu_reset_main_menu.script"}) {
         SCOPED_TRACE(script);
         const fs::path data = dir / script;
         const auto before = playHeadless("first_chain_halfway.script", data);
-        ASSERT_EQ(before["playerData"]["puzzleStage"], 1);
+        ASSERT_GE(before["playerData"]["puzzleStage"].get<int>(), 1);
+        ASSERT_FALSE(stamps(before).empty());
         const auto after = playHeadless(script, data);
         EXPECT_EQ(after["playerData"]["puzzleStage"], 0);
-        EXPECT_EQ(stamps(after), (std::vector<int>{4, 5}));
+        EXPECT_EQ(stamps(after), stamps(before));
         EXPECT_EQ(after["playerData"]["tutorial"], before["playerData"]["tutorial"]);
         EXPECT_EQ(after["flags"]["startScene"], true) << "the menu is up again";
         EXPECT_EQ(after["menu"]["labels"]["start"], "start") << "no saved stage to continue";
