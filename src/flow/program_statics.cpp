@@ -115,6 +115,7 @@ nlohmann::json ProgramStatics::describe() {
              {"waitToDisable", UXManager::waitToDisable},
              {"language", enumName(LanguageSetting::language)},
          }},
+        {"director", SceneManager::describeState()},
         {"puzzleChain", PuzzleManager::describeState()},
         {"dialogue", DialogueManager::describeState()},
         {"camera", CameraControl::describeState()},

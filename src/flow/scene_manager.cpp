@@ -250,6 +250,20 @@ Routine SceneManager::WaitAndResetScene(float time) {
     ResetGame(false);
 }
 
+nlohmann::json SceneManager::describeState() {
+    const SceneManager* director = instance.get();
+    if (!director)
+        return nullptr;
+    const AnimationController* end = director->endSceneAnim.get();
+    const AnimationController* credits = director->creditsAnim.get();
+    return {
+        {"postCardExited", director->postCardExited},
+        {"resetToMainMenu", director->resetToMainMenu},
+        {"endSceneTime", end ? end->normalizedTime() : 0},
+        {"creditsState", credits ? credits->currentStateName() : ""},
+    };
+}
+
 void SceneManager::MenuBtns(bool b) {
     show(startBtnAnim, b);
     show(settingsBtnAnim, b);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <nlohmann/json.hpp>
+
 #include "platform/animation_controller.h"
 #include "platform/component_type.h"
 #include "platform/engine_object.h"
@@ -85,6 +87,9 @@ public:
     [[nodiscard]] static bool IsGameScene() { return gameScene; }
     [[nodiscard]] static bool IsPostCardActive() { return postcardActive; }
     [[nodiscard]] SceneNode* GetGameSceneGO() const { return gameSceneGO.get(); }
+    /// The end of the game as the headless dump shows it: the postcard's and the return's flags
+    /// and how far the end scene and the credits have played.
+    [[nodiscard]] static nlohmann::json describeState();
 
     void MenuBtns(bool b);
     void ShowAllMenuButtons(bool b) { MenuBtns(b); }

@@ -148,6 +148,58 @@ TEST_F(WindowRun, TheStartButtonLeadsIntoTheMeadow) {
     EXPECT_GT(grass.g, grass.b + 20);
 }
 
+// How many pixels of the rectangle [x0, x1) × [y0, y1) are near `want`, sampled every 4 pixels.
+int countNear(const Picture& pic, int x0, int y0, int x1, int y1, Rgba want, int tolerance = 24) {
+    int n = 0;
+    for (int y = y0; y < y1; y += 4)
+        for (int x = x0; x < x1; x += 4)
+            n += static_cast<bool>(near(pic, x, y, want, tolerance));
+    return n;
+}
+
+TEST_F(WindowRun, TheEndSceneTheCreditsAndThePostcardAreDrawnInTurn) {
+    // The shots are timed from the end of the chain, however long the chain grows.
+    const auto chain = playHeadless("first_chain.script", dir_ / "chain-data");
+    const long end = chain["frame"].get<long>();
+    joinScripts({"first_chain.script", "end_of_game.script"}, dir_ / "end.script");
+    const fs::path scene = dir_ / "end_scene.png", credits = dir_ / "credits.png",
+                   postcard = dir_ / "postcard.png";
+    // The end scene 3 s in, the credits once their rows are in, the postcard when it is up.
+    const CommandRun run = runWindow(
+        "--script " + (dir_ / "end.script").string() + " --data-dir " + (dir_ / "data").string() +
+        " --screenshot " + std::to_string(end - 60) + ":" + scene.string() + " --screenshot " +
+        std::to_string(end + 900) + ":" + credits.string() + " --screenshot " +
+        std::to_string(end + 1200) + ":" + postcard.string());
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    const Rgba black{0, 0, 0}, night{0x26, 0x2B, 0x50}, cream{0xFF, 0xF8, 0xE7};
+    const int samples = (1920 / 4) * (1080 / 4);
+
+    const Picture dusk(scene);
+    ASSERT_TRUE(dusk.ok()) << IMG_GetError();
+    EXPECT_LT(countNear(dusk, 0, 0, 1920, 1080, black, 8), samples / 5) << "only the thin bars";
+    EXPECT_TRUE(near(dusk, 1380, 600, {0xFF, 0xE4, 0xB0}, 30)) << "the sun going down";
+    const Rgba water = dusk.at(1600, 1000);
+    EXPECT_GT(water.b, water.r) << "the river in front";
+    EXPECT_GT(countNear(dusk, 500, 650, 1400, 950, {0xA0, 0x52, 0x2D}, 30), 500) << "the boat";
+
+    const Picture roll(credits);
+    ASSERT_TRUE(roll.ok()) << IMG_GetError();
+    EXPECT_LT(countNear(roll, 0, 0, 1920, 1080, black, 8), samples / 5);
+    EXPECT_GT(countNear(roll, 0, 300, 1920, 900, night, 24), samples / 5) << "the night behind";
+    EXPECT_GT(countNear(roll, 400, 100, 1400, 950, {0xF4, 0xE3, 0xB5}, 30), 200) << "the names";
+    EXPECT_GT(countNear(roll, 400, 100, 1400, 950, {0xFF, 0xFF, 0xFF}, 20), 200) << "the roles";
+
+    const Picture card(postcard);
+    ASSERT_TRUE(card.ok()) << IMG_GetError();
+    // The card covers the middle of the credits: on its stamps' side, where the letter's dark
+    // text does not reach, none of their night or their white text shows through.
+    EXPECT_GT(countNear(card, 1000, 120, 1620, 900, cream, 16), (620 / 4) * (780 / 4) / 2);
+    EXPECT_EQ(countNear(card, 1000, 120, 1620, 900, night, 16), 0);
+    EXPECT_EQ(countNear(card, 1000, 120, 1620, 900, {0xFF, 0xFF, 0xFF}, 6), 0);
+    EXPECT_GT(countNear(card, 1000, 300, 1620, 900, {0xC0, 0x57, 0x3E}, 30), 100)
+        << "the stamps' slots";
+}
+
 TEST_F(WindowRun, FillsClipImagesAlongTheirMethod) {
     // Four 400-pixel squares: radial a quarter, radial three quarters, horizontal and
     // vertical halves.

@@ -81,5 +81,28 @@ TEST_F(FirstChainPlaythrough, ASaveMadeMidChainContinuesAtTheNextPuzzleAfterARes
     EXPECT_EQ(second["currentSceneStatic"], "EndScene");
 }
 
+TEST_F(FirstChainPlaythrough, TheEndSceneTheCreditsAndThePostcardLeadBackToTheMainMenu) {
+    const auto dump =
+        playHeadlessScripts({"first_chain.script", "end_of_game.script"}, dir / "data");
+    EXPECT_EQ(dump["playerData"]["gameCompleted"], true);
+    EXPECT_EQ(stamps(dump), kAllStamps);
+    // Only a reloaded scene's main menu goes through the logo intro and opens the buttons.
+    EXPECT_EQ(dump["flags"]["startScene"], true);
+    EXPECT_EQ(dump["currentScene"], "MainMenu");
+    EXPECT_EQ(dump["currentSceneStatic"], "None");
+    EXPECT_EQ(dump["flags"]["postcardActive"], false);
+    EXPECT_EQ(dump["director"]["postCardExited"], false) << "starts over with the reload";
+    EXPECT_EQ(dump["director"]["resetToMainMenu"], false);
+    EXPECT_EQ(dump["flags"]["cineMode"], false);
+}
+
+TEST_F(FirstChainPlaythrough, HoldingTheScreenEndsTheEndSceneEarly) {
+    const auto dump =
+        playHeadlessScripts({"first_chain.script", "end_of_game_skip.script"}, dir / "data");
+    EXPECT_EQ(dump["currentSceneStatic"], "CreditsScene");
+    EXPECT_LT(dump["director"]["endSceneTime"].get<float>(), 0.9f) << "well before its end";
+    EXPECT_EQ(dump["flags"]["skipScene"], false) << "cleared as the credits were requested";
+}
+
 }  // namespace
 }  // namespace dv::test

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -33,18 +34,45 @@ inline CommandRun runGame(const std::string& args) {
     return runCommand(std::string(DV_BINARY) + " " + args);
 }
 
-/// One headless run of the game binary with a script from tests/playthrough/ on the data folder
-/// `data`; returns the state dump it wrote. The run must end well and log no warning or error.
-inline nlohmann::json playHeadless(const std::string& script, const std::filesystem::path& data) {
-    const auto dump = data.parent_path() / (script + ".dump.json");
-    const CommandRun run =
-        runGame("--headless --script " DV_SOURCE_DIR "/tests/playthrough/" + script +
-                " --data-dir " + data.string() + " --dump-state " + dump.string());
+/// One headless run of the game binary with the script `file` on the data folder `data`; returns
+/// the state dump it wrote, named after `name`. The run must end well and log no warning or error.
+inline nlohmann::json playHeadlessFile(const std::filesystem::path& file,
+                                       const std::filesystem::path& data, const std::string& name) {
+    const auto dump = data.parent_path() / (name + ".dump.json");
+    const CommandRun run = runGame("--headless --script " + file.string() + " --data-dir " +
+                                   data.string() + " --dump-state " + dump.string());
     EXPECT_EQ(run.exitCode, 0) << run.out;
     EXPECT_EQ(run.out.find("warning:"), std::string::npos) << run.out;
     EXPECT_EQ(run.out.find("error:"), std::string::npos) << run.out;
     std::ifstream in(dump);
     return nlohmann::json::parse(in, nullptr, false);
+}
+
+/// One headless run with a script from tests/playthrough/ on the data folder `data`.
+inline nlohmann::json playHeadless(const std::string& script, const std::filesystem::path& data) {
+    return playHeadlessFile(DV_SOURCE_DIR "/tests/playthrough/" + script, data, script);
+}
+
+/// Writes scripts from tests/playthrough/ one after another into `file` (the whole chain, then
+/// the end of the game), so a playthrough shares the steps of another.
+inline void joinScripts(std::initializer_list<std::string> scripts,
+                        const std::filesystem::path& file) {
+    std::ofstream joined(file);
+    for (const std::string& script : scripts) {
+        std::ifstream part(DV_SOURCE_DIR "/tests/playthrough/" + script);
+        joined << part.rdbuf() << "\n";
+    }
+}
+
+/// One headless run of scripts from tests/playthrough/ played one after another.
+inline nlohmann::json playHeadlessScripts(std::initializer_list<std::string> scripts,
+                                          const std::filesystem::path& data) {
+    std::string name;
+    for (const std::string& script : scripts)
+        name += (name.empty() ? "" : "+") + script;
+    const auto joined = data.parent_path() / (name + ".script");
+    joinScripts(scripts, joined);
+    return playHeadlessFile(joined, data, name);
 }
 
 }  // namespace dv::test

@@ -14,11 +14,13 @@ done
 
 # Full-screen pictures are made at half size: they are smooth shapes, drawn scaled up.
 declare -A sizes=(
-  [logo_badge]=600x600 [button]=420x110 [panel]=900x700 [postcard]=1200x800
+  [logo_badge]=600x600 [button]=420x110 [panel]=900x700 [postcard]=1400x860
   [menu_backdrop]=960x540 [meadow_back]=960x540 [meadow_clouds]=960x200 [end_sky]=960x540
   [companion]=240x320 [loading]=120x120
   [dialogue_panel]=1640x250 [portrait_back]=220x220 [portrait_frame]=220x220
   [portrait_frame_guest]=220x220
+  [end_stars]=960x540 [end_water]=960x150
+  [end_boat]=640x480 [credits_night]=960x540 [stamp_slot]=120x140
 )
 mkdir -p "$content/sprites" "$content/sounds"
 for svg in "$here"/sprites/*.svg; do
