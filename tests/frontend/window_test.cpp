@@ -164,12 +164,13 @@ TEST_F(WindowRun, TheEndSceneTheCreditsAndThePostcardAreDrawnInTurn) {
     joinScripts({"first_chain.script", "end_of_game.script"}, dir_ / "end.script");
     const fs::path scene = dir_ / "end_scene.png", credits = dir_ / "credits.png",
                    postcard = dir_ / "postcard.png";
-    // The end scene 3 s in, the credits once their rows are in, the postcard when it is up.
+    // The end scene 2 s after the chain's end, the credits once their rows are in (the thanks are
+    // tapped 17 s after the chain's end, the credits 6 s later), the postcard when it is up.
     const CommandRun run = runWindow(
         "--script " + (dir_ / "end.script").string() + " --data-dir " + (dir_ / "data").string() +
-        " --screenshot " + std::to_string(end - 60) + ":" + scene.string() + " --screenshot " +
-        std::to_string(end + 900) + ":" + credits.string() + " --screenshot " +
-        std::to_string(end + 1200) + ":" + postcard.string());
+        " --screenshot " + std::to_string(end + 120) + ":" + scene.string() + " --screenshot " +
+        std::to_string(end + 1260) + ":" + credits.string() + " --screenshot " +
+        std::to_string(end + 1560) + ":" + postcard.string());
     ASSERT_EQ(run.exitCode, 0) << run.out;
     const Rgba black{0, 0, 0}, night{0x26, 0x2B, 0x50}, cream{0xFF, 0xF8, 0xE7};
     const int samples = (1920 / 4) * (1080 / 4);

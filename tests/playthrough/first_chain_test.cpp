@@ -96,6 +96,17 @@ TEST_F(FirstChainPlaythrough, TheEndSceneTheCreditsAndThePostcardLeadBackToTheMa
     EXPECT_EQ(dump["flags"]["cineMode"], false);
 }
 
+TEST_F(FirstChainPlaythrough, AFinishedGameStartsAgainAtTheFirstPuzzleWithItsStamps) {
+    const auto dump = playHeadlessScripts(
+        {"first_chain.script", "end_of_game.script", "start_again.script"}, dir / "data");
+    EXPECT_EQ(dump["flags"]["gameScene"], true);
+    EXPECT_EQ(dump["puzzleChain"]["currentInt"], 0);
+    EXPECT_EQ(dump["puzzleChain"]["currentPuzzle"], "Drawing");
+    EXPECT_EQ(dump["puzzleChain"]["solved"], nlohmann::json::array());
+    EXPECT_EQ(stamps(dump), kAllStamps);
+    EXPECT_EQ(dump["playerData"]["gameCompleted"], true);
+}
+
 TEST_F(FirstChainPlaythrough, HoldingTheScreenEndsTheEndSceneEarly) {
     const auto dump =
         playHeadlessScripts({"first_chain.script", "end_of_game_skip.script"}, dir / "data");
