@@ -24,8 +24,8 @@ TEST(RandomPlay, ThousandsOfGesturesLeaveNoWarningNoErrorAndASaveThatReadsBack) 
         RandomPlay play(RandomGestures(seed).script(gestures), data);
         ASSERT_TRUE(play.play()) << play.stop();
         for (const RandomPlay::Line& line : play.problems())
-            ADD_FAILURE() << "frame " << line.frame << ": " << logLevelName(line.level) << ": "
-                          << line.text;
+            ADD_FAILURE() << "run " << line.run << ", frame " << line.frame << ": "
+                          << logLevelName(line.level) << ": " << line.text;
 
         ASSERT_TRUE(SaveLoadManager::latestData);
         std::string error;

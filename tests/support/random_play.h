@@ -106,6 +106,7 @@ private:
 class RandomPlay {
 public:
     struct Line {
+        int run;
         long frame;
         LogLevel level;
         std::string text;
@@ -158,7 +159,7 @@ private:
         session_ = std::make_unique<GameSession>(
             options, true, [this](long frame, LogLevel level, const std::string& text) {
                 if (level != LogLevel::Info)
-                    problems_.push_back({frame, level, text});
+                    problems_.push_back({starts_, frame, level, text});
             });
     }
 
