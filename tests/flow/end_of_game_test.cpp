@@ -1,13 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-#include <stdexcept>
-
 #include "camera/camera_control.h"
+#include "flow/director_fixture.h"
 #include "flow/player_manager.h"
 #include "flow/scene_manager.h"
-#include "support/engine_fixture.h"
 
 namespace dv::test {
 namespace {
@@ -16,29 +12,12 @@ using SceneType = SceneManager::SceneType;
 
 // The director's test scene: an end scene of 3 s; thanks and credits of 2 s each, an exit of
 // 1 s, each reached through a 0.5 s transition; a postcard whose show and hide last 0.5 s.
-class EndOfGameTest : public EngineTest {
+class EndOfGameTest : public DirectorTest {
 protected:
     void SetUp() override {
-        useContent(DV_SOURCE_DIR "/tests/flow/data");
-        std::ifstream in(DV_SOURCE_DIR "/tests/flow/data/scenes/director.json");
-        std::stringstream text;
-        text << in.rdbuf();
-        ASSERT_EQ(loadScene(text.str(), "Compile"), "");
-        director = SceneManager::instance.get();
-        ASSERT_NE(director, nullptr);
+        loadDirector();
         run(3.2f);
         ASSERT_TRUE(SceneManager::IsStartScene());
-    }
-    SceneNode& root() {
-        for (const Scene* scene : engine.loadedScenes())
-            for (const auto& r : scene->roots)
-                if (r->name == "World")
-                    return *r;
-        throw std::runtime_error("no World");
-    }
-    SceneNode& node(const std::string& path) { return *root().find(path); }
-    AnimationController& anim(const std::string& path) {
-        return *node(path).get<AnimationController>();
     }
     AnimationController& credits() { return anim("Credits/CreditsAnim"); }
 
@@ -67,8 +46,6 @@ protected:
         ASSERT_TRUE(credits().isCurrentState("ShowCredits"));
         ASSERT_GT(credits().normalizedTime(), 1);
     }
-
-    SceneManager* director = nullptr;
 };
 
 TEST_F(EndOfGameTest, TheEndScenePlaysThroughThenTheCreditsComeUpInPlaceOfTheGame) {

@@ -2,20 +2,17 @@
 
 #include <unistd.h>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <sstream>
-#include <stdexcept>
 
 #include "camera/camera_control.h"
 #include "dialogue/dialogue_manager.h"
 #include "dialogue/language_setting.h"
+#include "flow/director_fixture.h"
 #include "flow/player_manager.h"
 #include "flow/scene_manager.h"
 #include "menu/menu_manager.h"
 #include "progress/save_load_manager.h"
 #include "puzzles/puzzle_manager.h"
-#include "support/engine_fixture.h"
 
 namespace dv::test {
 namespace {
@@ -23,7 +20,7 @@ namespace {
 using SceneType = SceneManager::SceneType;
 
 /// The director's test scene with a chain of three puzzles, saving into a folder of its own.
-class MainMenuTest : public EngineTest {
+class MainMenuTest : public DirectorTest {
 protected:
     void SetUp() override {
         dataDir = std::filesystem::temp_directory_path() /
@@ -43,13 +40,7 @@ protected:
         LanguageSetting::language = language;
         SaveLoadManager::SavePlayer(PlayerData::DataType::Language);
         SaveLoadManager::latestData = nullptr;
-        useContent(DV_SOURCE_DIR "/tests/flow/data");
-        std::ifstream in(DV_SOURCE_DIR "/tests/flow/data/scenes/director.json");
-        std::stringstream text;
-        text << in.rdbuf();
-        ASSERT_EQ(loadScene(text.str(), "Compile"), "");
-        director = SceneManager::instance.get();
-        ASSERT_NE(director, nullptr);
+        loadDirector();
         SceneNode* chainNode = engine.createNode("Chain");
         chainNode->setActive(false);
         chain = chainNode->add<PuzzleManager>();
@@ -62,16 +53,6 @@ protected:
         chainNode->setActive(true);
         step();
     }
-    SceneNode& node(const std::string& path) {
-        for (const Scene* scene : engine.loadedScenes())
-            for (const auto& root : scene->roots)
-                if (root->name == "World")
-                    return *root->find(path);
-        throw std::runtime_error("no World");
-    }
-    AnimationController& anim(const std::string& path) {
-        return *node(path).get<AnimationController>();
-    }
     /// Runs until the logo intro has played and the menu buttons are up.
     void menuUp() {
         run(3.2f);
@@ -79,7 +60,6 @@ protected:
     }
 
     std::filesystem::path dataDir;
-    SceneManager* director = nullptr;
     PuzzleManager* chain = nullptr;
     std::vector<Puzzle*> puzzles;
 };

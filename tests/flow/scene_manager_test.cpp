@@ -2,44 +2,18 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
 #include "dialogue/language_setting.h"
+#include "flow/director_fixture.h"
 #include "flow/player_manager.h"
-#include "support/engine_fixture.h"
 
 namespace dv::test {
 namespace {
 
 using SceneType = SceneManager::SceneType;
 
-class SceneManagerTest : public EngineTest {
+class SceneManagerTest : public DirectorTest {
 protected:
-    void SetUp() override {
-        useContent(DV_SOURCE_DIR "/tests/flow/data");
-        std::ifstream in(DV_SOURCE_DIR "/tests/flow/data/scenes/director.json");
-        std::stringstream text;
-        text << in.rdbuf();
-        ASSERT_EQ(loadScene(text.str(), "Compile"), "");
-        director = SceneManager::instance.get();
-        ASSERT_NE(director, nullptr);
-    }
-    SceneNode& root(const std::string& name) {
-        for (const Scene* scene : engine.loadedScenes()) {
-            for (const auto& r : scene->roots) {
-                if (r->name == name)
-                    return *r;
-            }
-        }
-        throw std::runtime_error("no root " + name);
-    }
-    SceneNode& node(const std::string& path) { return *root("World").find(path); }
-    AnimationController& anim(const std::string& path) {
-        return *node(path).get<AnimationController>();
-    }
-
-    SceneManager* director = nullptr;
+    void SetUp() override { loadDirector(); }
 };
 
 TEST_F(SceneManagerTest, TheMainSceneStartsHiddenAndBringsTheMenuUpAfterTheLogoIntro) {
@@ -170,10 +144,10 @@ TEST_F(SceneManagerTest, MenuButtonsSwitchNodesWhileHidingOnlyPlaysTheirHideStat
 TEST_F(SceneManagerTest, ResetGameReloadsTheSceneAndStartsItsFlagsOver) {
     run(4.0f);
     ASSERT_TRUE(SceneManager::IsStartScene());
-    SceneNode* oldRoot = &root("World");
+    SceneNode* oldRoot = &root();
     SceneManager::ResetGame(false);
     step();
-    EXPECT_NE(&root("World"), oldRoot);
+    EXPECT_NE(&root(), oldRoot);
     EXPECT_FALSE(SceneManager::IsStartScene());
     EXPECT_NE(SceneManager::instance.get(), director);
 }
@@ -188,11 +162,11 @@ TEST_F(SceneManagerTest, TheMainMenuAfterTheCreditsReloadsTheGameFiveSecondsLate
     run(0.2f);
     EXPECT_FALSE(director->resetToMainMenu);
     EXPECT_EQ(SceneManager::currentSceneStatic, SceneType::None);
-    SceneNode* oldRoot = &root("World");
+    SceneNode* oldRoot = &root();
     run(4.7f);
-    EXPECT_EQ(&root("World"), oldRoot);
+    EXPECT_EQ(&root(), oldRoot);
     run(0.5f);
-    EXPECT_NE(&root("World"), oldRoot);
+    EXPECT_NE(&root(), oldRoot);
 }
 
 }  // namespace
