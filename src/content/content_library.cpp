@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <utility>
 
+#include "content/ogg_vorbis.h"
 #include "platform/data_folder.h"
 
 namespace dv {
@@ -96,8 +97,8 @@ AudioClipRef ContentLibrary::clip(const std::string& name, std::string& error) {
     if (!bytes)
         return nullptr;
     float length = 0;
-    if (!wavLength(*bytes, length)) {
-        error = path.string() + " is not a WAV sound";
+    if (!wavLength(*bytes, length) && !oggVorbisLength(*bytes, length)) {
+        error = path.string() + " is not a WAV or Ogg Vorbis sound";
         return nullptr;
     }
     auto c = std::make_shared<const AudioClip>(AudioClip{name, path.string(), length});

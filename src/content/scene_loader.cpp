@@ -16,8 +16,13 @@ constexpr std::size_t maxReportedErrors = 20;
 /// One scene file being built: its nodes, the fields still to set, and every fault found.
 class Build final : public FieldResolver {
 public:
-    Build(ContentLibrary& library, std::string file, Engine& engine, Scene& staging)
-        : library_(library), file_(std::move(file)), engine_(engine), staging_(staging) {}
+    Build(ContentLibrary& library, std::set<std::string>& reportedClips, std::string file,
+          Engine& engine, Scene& staging)
+        : library_(library),
+          reportedClips_(reportedClips),
+          file_(std::move(file)),
+          engine_(engine),
+          staging_(staging) {}
 
     std::string run(const json& doc);
 
@@ -28,14 +33,14 @@ public:
     SpriteRef sprite(const std::string& name) override {
         return asset(name, &ContentLibrary::sprite);
     }
-    AudioClipRef clip(const std::string& name) override {
-        return asset(name, &ContentLibrary::clip);
-    }
+    AudioClipRef clip(const std::string& name) override;
     FontRef font(const std::string& name) override { return asset(name, &ContentLibrary::font); }
     std::shared_ptr<const AnimationControllerData> controller(const std::string& name) override {
         return asset(name, &ContentLibrary::controller);
     }
     void error(const std::string& message) override;
+    /// `message` with the file, node and field it is about.
+    [[nodiscard]] std::string located(const std::string& message) const;
     void enter(const std::string& field) override { fieldPath_.push_back(field); }
     void leave() override { fieldPath_.pop_back(); }
 
@@ -72,6 +77,7 @@ private:
     SceneNode* lookupPath(const std::string& path);
 
     ContentLibrary& library_;
+    std::set<std::string>& reportedClips_;
     std::string file_;
     Engine& engine_;
     Scene& staging_;
@@ -84,13 +90,26 @@ private:
     std::vector<std::unique_ptr<json>> owned_;
 };
 
-void Build::error(const std::string& message) {
+// A sound that cannot be read does not stop the game: it is named once and stays silent.
+AudioClipRef Build::clip(const std::string& name) {
+    std::string problem;
+    auto found = library_.clip(name, problem);
+    if (!found && reportedClips_.insert(name).second) {
+        engine_.log().write(LogLevel::Warning, located(problem + "; that sound stays silent"));
+    }
+    return found;
+}
+
+std::string Build::located(const std::string& message) const {
     std::string field;
     for (const auto& part : fieldPath_) {
         field += (part.starts_with('[') || field.empty()) ? part : "." + part;
     }
-    errors_.push_back(file_ + ": " + where_ + (field.empty() ? "" : " field " + field) + ": " +
-                      message);
+    return file_ + ": " + where_ + (field.empty() ? "" : " field " + field) + ": " + message;
+}
+
+void Build::error(const std::string& message) {
+    errors_.push_back(located(message));
 }
 
 SceneNode* Build::lookupPath(const std::string& path) {
@@ -399,7 +418,7 @@ std::string SceneLoader::buildFromText(const std::string& text, const std::strin
     } catch (const json::exception& e) {
         return file + ": " + e.what();
     }
-    return Build(library_, file, engine, staging).run(doc);
+    return Build(library_, reportedClips_, file, engine, staging).run(doc);
 }
 
 std::string SceneLoader::build(const std::string& name, Engine& engine, Scene& staging) {

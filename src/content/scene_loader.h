@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <set>
 #include <string>
 
 #include "content/content_library.h"
@@ -10,7 +11,8 @@ namespace dv {
 
 /// Builds scenes from `<content>/scenes/<name>.json`. A scene with an unknown component, field
 /// or enumeration member, a bad value or a reference that does not resolve is refused whole,
-/// with a message naming the file, node and field of each fault.
+/// with a message naming the file, node and field of each fault. A sound that cannot be read is
+/// only a warning, given once: the game plays on without it.
 class SceneLoader final : public SceneSource {
 public:
     explicit SceneLoader(std::filesystem::path contentRoot) : library_(std::move(contentRoot)) {}
@@ -24,6 +26,7 @@ public:
 
 private:
     ContentLibrary library_;
+    std::set<std::string> reportedClips_;
 };
 
 }  // namespace dv

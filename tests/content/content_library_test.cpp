@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -104,6 +105,24 @@ TEST_F(ContentLibraryTest, SoundLengthsComeFromTheDataChunkAndTheByteRate) {
     }
 }
 
+TEST_F(ContentLibraryTest, OggVorbisLengthsAreTheirDecodedLength) {
+    std::ifstream in(DV_SOURCE_DIR "/tests/content/data/sounds/half_second.ogg", std::ios::binary);
+    const Bytes ogg{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    ASSERT_GT(ogg.size(), 1000u);
+    write("sounds/tone.ogg", ogg);
+    const auto clip = library.clip("sounds/tone.ogg", error);
+    ASSERT_TRUE(clip) << error;
+    EXPECT_FLOAT_EQ(clip->length, 0.5f);
+    // Only the headers, or only the first page's mark: nothing to decode.
+    write("sounds/headers_cut.ogg", Bytes(ogg.begin(), ogg.begin() + 100));
+    write("sounds/only_a_mark.ogg", std::string("OggS") + std::string(60, '\0'));
+    for (const char* name : {"sounds/headers_cut.ogg", "sounds/only_a_mark.ogg"}) {
+        error.clear();
+        EXPECT_FALSE(library.clip(name, error)) << name;
+        EXPECT_EQ(error, (root / name).string() + " is not a WAV or Ogg Vorbis sound");
+    }
+}
+
 TEST_F(ContentLibraryTest, FilesThatAreNotSoundsOrPicturesAreRefused) {
     write("sounds/no_format.wav", wave({{"data", Bytes(10)}}));
     write("sounds/silent_rate.wav", wave({{"fmt ", format(0)}, {"data", Bytes(10)}}));
@@ -113,7 +132,7 @@ TEST_F(ContentLibraryTest, FilesThatAreNotSoundsOrPicturesAreRefused) {
                              "sounds/short.wav"}) {
         error.clear();
         EXPECT_FALSE(library.clip(name, error)) << name;
-        EXPECT_EQ(error, (root / name).string() + " is not a WAV sound");
+        EXPECT_EQ(error, (root / name).string() + " is not a WAV or Ogg Vorbis sound");
     }
     Bytes cut = png(4, 4);
     cut.resize(20);

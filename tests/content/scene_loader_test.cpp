@@ -146,8 +146,6 @@ TEST_F(SceneLoaderTest, EachFaultIsReportedWithItsFileNodeAndField) {
          at + "sprite: " + dataDir + "/sprites/not_a_picture.png is not a PNG picture"},
         {probe(R"("sprite": "/etc/passwd")"),
          at + "sprite: \"/etc/passwd\" is not a file name inside the content folder"},
-        {probe(R"("clip": "sprites/dot.png")"),
-         at + "clip: " + dataDir + "/sprites/dot.png is not a WAV sound"},
         {probe(R"("font": "Heading")"), at + "font: font \"Heading\" is not listed in fonts.json"},
         {probe(R"("controller": "controllers/unknown_key.json")"),
          at + "controller: " + dataDir +
@@ -221,6 +219,27 @@ TEST_F(SceneLoaderTest, EachFaultIsReportedWithItsFileNodeAndField) {
     for (const Case& c : cases) {
         EXPECT_EQ(errorOf(c.root), c.message) << c.root;
     }
+}
+
+TEST_F(SceneLoaderTest, ASoundThatCannotBeReadIsNamedOnceAndStaysSilent) {
+    Scene staging;
+    const std::string scene = R"({"nodes": [
+      {"name": "A", "components": [{"type": "LoaderProbe", "fields": {"clip": "sprites/dot.png"}}]},
+      {"name": "B", "components": [{"type": "LoaderProbe", "fields": {"clip": "sprites/dot.png"}}]},
+      {"name": "C", "components": [{"type": "LoaderProbe", "fields": {"clip": "sounds/none.ogg"}}]}
+    ]})";
+    EXPECT_EQ(loader.buildFromText(scene, "T.json", engine, staging), "");
+    ASSERT_EQ(log().lines().size(), 2u) << "each sound named once";
+    EXPECT_EQ(log().lines()[0].level, LogLevel::Warning);
+    EXPECT_EQ(log().lines()[0].text, "T.json: node A LoaderProbe field clip: " + dataDir +
+                                         "/sprites/dot.png is not a WAV or Ogg Vorbis sound; that "
+                                         "sound stays silent");
+    EXPECT_NE(log().lines()[1].text.find("node C LoaderProbe field clip: "), std::string::npos);
+    for (const auto& root : staging.roots)
+        EXPECT_FALSE(root->get<LoaderProbe>()->clip) << root->name;
+    Scene again;
+    EXPECT_EQ(loader.buildFromText(scene, "T.json", engine, again), "");
+    EXPECT_EQ(log().lines().size(), 2u) << "nor again when the scene loads again";
 }
 
 TEST_F(SceneLoaderTest, BadDocumentsAreRefusedWithTheFileNamed) {

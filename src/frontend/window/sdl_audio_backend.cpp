@@ -53,6 +53,12 @@ std::unique_ptr<SdlAudioBackend> SdlAudioBackend::open(std::string& error) {
         error = std::string("no audio: ") + SDL_GetError();
         return nullptr;
     }
+    // The content's music and effects are Ogg Vorbis.
+    if ((Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) == 0) {
+        error = std::string("cannot play Ogg Vorbis sounds: ") + Mix_GetError();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return nullptr;
+    }
     if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
         error = std::string("no audio device: ") + Mix_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -67,6 +73,7 @@ SdlAudioBackend::~SdlAudioBackend() {
     Mix_HaltChannel(-1);
     chunks_.clear();
     Mix_CloseAudio();
+    Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 

@@ -37,16 +37,16 @@ protected:
 TEST_F(SdlAudioBackendTest, EachSourcePlaysItsClipOnceAndItsOneShotsBeside) {
     ASSERT_TRUE(backend_) << error_;
     loadScene(R"({"nodes": []})");
-    AudioSource* music = source("sounds/music_loop.wav", true);
-    AudioSource* effects = source("sounds/reward.wav");
+    AudioSource* music = source("sounds/music/main_menu.ogg", true);
+    AudioSource* effects = source("sounds/reward.ogg");
     ASSERT_TRUE(music->clip && effects->clip) << error_;
     music->play();
-    effects->playOneShot(clip("sounds/reward.wav"));
+    effects->playOneShot(clip("sounds/reward.ogg"));
     EXPECT_EQ(Mix_Playing(-1), 2);
     // Playing again restarts the clip; the one-shot goes on.
     music->play();
     EXPECT_EQ(Mix_Playing(-1), 2);
-    effects->playOneShot(clip("sounds/clue.wav"));
+    effects->playOneShot(clip("sounds/clue.ogg"));
     EXPECT_EQ(Mix_Playing(-1), 3);
     // Stopping a source silences its one-shots too, and nothing of the other source.
     effects->stop();
@@ -58,11 +58,11 @@ TEST_F(SdlAudioBackendTest, EachSourcePlaysItsClipOnceAndItsOneShotsBeside) {
 TEST_F(SdlAudioBackendTest, TheSoundsOfADestroyedSourceStop) {
     ASSERT_TRUE(backend_) << error_;
     loadScene(R"({"nodes": []})");
-    AudioSource* kept = source("sounds/music_loop.wav", true);
-    AudioSource* gone = source("sounds/music_loop.wav", true);
+    AudioSource* kept = source("sounds/music/main_menu.ogg", true);
+    AudioSource* gone = source("sounds/music/main_menu.ogg", true);
     kept->play();
     gone->play();
-    gone->playOneShot(clip("sounds/reward.wav"));
+    gone->playOneShot(clip("sounds/reward.ogg"));
     engine.destroy(&gone->node());
     step();
     backend_->refresh();
@@ -72,16 +72,16 @@ TEST_F(SdlAudioBackendTest, TheSoundsOfADestroyedSourceStop) {
 TEST_F(SdlAudioBackendTest, MoreSoundsAtOnceThanChannelsAllPlay) {
     ASSERT_TRUE(backend_) << error_;
     loadScene(R"({"nodes": []})");
-    AudioSource* s = source("sounds/music_loop.wav");
+    AudioSource* s = source("sounds/music/main_menu.ogg");
     for (int i = 0; i < 40; ++i)
-        s->playOneShot(clip("sounds/music_loop.wav"));
+        s->playOneShot(clip("sounds/music/main_menu.ogg"));
     EXPECT_EQ(Mix_Playing(-1), 40);
 }
 
 TEST_F(SdlAudioBackendTest, ASoundThatCannotBeDecodedIsSkippedWithAWarning) {
     ASSERT_TRUE(backend_) << error_;
     loadScene(R"({"nodes": []})");
-    AudioSource* s = source("sounds/music_loop.wav");
+    AudioSource* s = source("sounds/music/main_menu.ogg");
     const AudioClipRef broken =
         std::make_shared<const AudioClip>(AudioClip{"broken", "/nowhere/broken.wav", 1});
     s->playOneShot(broken);
