@@ -137,6 +137,11 @@ void SdlAudioBackend::setVolume(const AudioSource& source, float volume) {
     }
 }
 
+bool SdlAudioBackend::listened() const {
+    const char* driver = SDL_GetCurrentAudioDriver();
+    return !driver || std::string(driver) != "dummy";
+}
+
 void SdlAudioBackend::refresh() {
     for (std::size_t i = 0; i < channels_.size(); ++i) {
         const int channel = static_cast<int>(i);

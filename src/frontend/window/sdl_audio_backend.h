@@ -27,6 +27,8 @@ public:
     void stop(const AudioSource& source) override;
     void setVolume(const AudioSource& source, float volume) override;
 
+    /// False on SDL's dummy driver, which mixes into nothing.
+    [[nodiscard]] bool listened() const;
     /// Once a frame: follows the sources' pan, and silences the sounds of sources destroyed.
     void refresh();
 

@@ -197,9 +197,11 @@ int runWindow(const Options& options) {
 
         // On a screen a frame lasts at least its fixed time (a scripted run plays at a pace to
         // be watched) or, in real time, a short moment even where there is no vertical sync.
+        // Offscreen runs go as fast as they can, unless their sound is listened to: then the
+        // game keeps pace with what is heard.
         const float shortest = fixedStep ? options.dt : shortestFrame;
         float measured = secondsSince(last);
-        if (!offscreen && measured < shortest) {
+        if ((!offscreen || (audio && audio->listened())) && measured < shortest) {
             SDL_Delay(static_cast<Uint32>((shortest - measured) * 1000.0f));
             measured = secondsSince(last);
         }
