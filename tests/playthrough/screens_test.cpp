@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "dialogue/language_setting.h"
@@ -44,6 +45,17 @@ protected:
     void saveLanguage(LanguageSetting::Language language) const {
         PlayerData data;
         data.language = static_cast<std::int32_t>(language);
+        save(data);
+    }
+    // A save whose last solved puzzle is `stage`, its tutorials seen.
+    void saveStage(int stage) const {
+        PlayerData data;
+        data.puzzleStage = stage;
+        for (std::size_t i = 0; i < data.tutorial.size(); ++i)
+            data.tutorial.set(i);
+        save(data);
+    }
+    void save(const PlayerData& data) const {
         const auto bytes = PlayerDataCodec::encode(data);
         std::ofstream out(dir_ / "data" / "sp.mrtumnil", std::ios::binary);
         out.write(reinterpret_cast<const char*>(bytes.data()),
@@ -176,6 +188,108 @@ INSTANTIATE_TEST_SUITE_P(BothZoomModes, CornerScreens, ::testing::Values(1, 0),
                          [](const auto& mode) {
                              return std::string(mode.param ? "PinchZoom1" : "TwoFingersZoom3");
                          });
+
+// The colours of the bundled pictures that the valley's screenshots look for.
+constexpr Rgba arrowWood{200, 135, 74};
+constexpr Rgba lanternGlow{247, 220, 148};
+constexpr Rgba darkGlass{85, 96, 107};
+constexpr Rgba streamBlue{95, 168, 211};
+constexpr Rgba plankWood{233, 185, 90};
+
+// A game continued on a save at each stage looks like the game the player left: the results of
+// every puzzle solved before are shown again, and nothing of a later puzzle.
+TEST_F(Screens, AContinuedGameShowsWhatEveryPuzzleSolvedBeforeChanged) {
+    struct Stage {
+        int stage;
+        bool lanternLit;  // the lantern, puzzle 3
+        bool pointsEast;  // the signpost and the mended bridge, puzzle 4
+    };
+    for (const Stage& s : {Stage{0, false, false}, Stage{2, false, false}, Stage{4, true, true},
+                           Stage{7, true, true}}) {
+        SCOPED_TRACE("stage " + std::to_string(s.stage));
+        saveStage(s.stage);
+        play("valley_continue.script", {720});
+        const Picture pic(shot(720));
+        ASSERT_TRUE(pic.ok()) << IMG_GetError();
+        const auto isArrow = [](Rgba p) { return p.near(arrowWood, 12); };
+        // Stage 0 is a new start: the drawing's chalk arrow (puzzle 0) is not on the board yet.
+        EXPECT_EQ(pic.count(1350, 930, 1410, 980, isArrow) > 300, s.stage > 0);
+        EXPECT_TRUE(near(pic, 300, 330, s.lanternLit ? lanternGlow : darkGlass, 16));
+        // The signpost's arrowhead above its shaft, left of the post or right of it, and the plank
+        // in the bridge.
+        EXPECT_EQ(pic.count(1130, 350, 1190, 380, isArrow) > 100, !s.pointsEast);
+        EXPECT_EQ(pic.count(1250, 350, 1310, 380, isArrow) > 100, s.pointsEast);
+        EXPECT_TRUE(near(pic, 810, 715, s.pointsEast ? plankWood : streamBlue, 16));
+    }
+}
+
+// Three puzzles away from the meadow, each seen with a short hold toward its corner of the
+// valley on a save that makes it the current one: its object is in view, in the valley.
+TEST_F(Screens, ThePuzzlesAcrossTheValleyComeIntoViewTowardTheirCorners) {
+    struct Place {
+        const char* script;
+        int stage;
+        int x, y;
+        Rgba want;
+    };
+    const Place places[] = {
+        {"valley_north_west.script", 1, 201, 299, {0x6F, 0xAE, 0x6B}},   // the grumbling bush
+        {"valley_east.script", 4, 1470, 650, {0xFF, 0xFF, 0xFF}},        // a paper boat
+        {"valley_north_east.script", 5, 1514, 560, {0x3B, 0x26, 0x17}},  // the fox's den
+    };
+    for (const Place& p : places) {
+        SCOPED_TRACE(p.script);
+        saveStage(p.stage);
+        play(p.script, {825});
+        const Picture pic(shot(825));
+        ASSERT_TRUE(pic.ok()) << IMG_GetError();
+        EXPECT_TRUE(near(pic, p.x, p.y, p.want, 12));
+    }
+}
+
+// The whole valley zoomed out: the game world drawn at half its size fills the screen, with the
+// meadow in the middle and the places around it to its sides, and nothing beyond its edges.
+TEST_F(Screens, TheWholeValleyZoomedOut) {
+    const fs::path bundled = fs::path(DV_SOURCE_DIR) / "content";
+    const fs::path root = dir_ / "content";
+    fs::create_directories(root / "scenes" / "compile");
+    for (const char* shared : {"sprites", "sounds", "controllers", "fonts.json"})
+        fs::create_symlink(bundled / shared, root / shared);
+    for (const auto& part : fs::directory_iterator(bundled / "scenes" / "compile")) {
+        if (part.path().filename() != "game_world.json")
+            fs::create_symlink(part.path(), root / "scenes" / "compile" / part.path().filename());
+    }
+    nlohmann::json world;
+    std::ifstream(bundled / "scenes" / "compile" / "game_world.json") >> world;
+    world["scale"] = 0.5;
+    std::ofstream(root / "scenes" / "compile" / "game_world.json") << world;
+    std::ofstream(root / "scenes" / "Boot.json")
+        << R"({"nodes": [{"name": "Canvas", "size": [1920, 1080], "components": [{"type": "Canvas"}],
+               "children": [{"include": "scenes/compile/game_world.json"}]}]})";
+    const CommandRun run =
+        runWindow("--content " + root.string() + " --data-dir " + (dir_ / "data").string() +
+                  " --frames 3 --screenshot 2:" + shot(2).string());
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    const Picture pic(shot(2));
+    ASSERT_TRUE(pic.ok()) << IMG_GetError();
+    struct Probe {
+        const char* what;
+        int x, y;
+        Rgba want;
+        int tolerance;
+    };
+    const Probe probes[] = {
+        {"the sky over the wood", 20, 20, {0x7F, 0xC4, 0xDB}, 12},
+        {"the sky over the cottage", 1900, 20, {0x7F, 0xC4, 0xDB}, 12},
+        {"the grass in the south-west", 20, 1060, {0x4E, 0x7A, 0x52}, 16},
+        {"the grass in the south-east", 1900, 1060, {0x4E, 0x7A, 0x52}, 16},
+        {"the meadow's sun in the middle", 1230, 435, {0xFF, 0xF4, 0xD2}, 16},
+        {"the pond in the south-east", 1640, 850, {0x7D, 0xB9, 0xDA}, 16},
+        {"the fox's den in the north-east", 1635, 322, {0x3B, 0x26, 0x17}, 16},
+    };
+    for (const Probe& p : probes)
+        EXPECT_TRUE(near(pic, p.x, p.y, p.want, p.tolerance)) << p.what;
+}
 
 }  // namespace
 }  // namespace dv::test
