@@ -194,7 +194,7 @@ constexpr Rgba arrowWood{200, 135, 74};
 constexpr Rgba lanternGlow{247, 220, 148};
 constexpr Rgba darkGlass{85, 96, 107};
 constexpr Rgba streamBlue{95, 168, 211};
-constexpr Rgba plankWood{233, 185, 90};
+constexpr Rgba plankWood{176, 122, 69};
 
 // A game continued on a save at each stage looks like the game the player left: the results of
 // every puzzle solved before are shown again, and nothing of a later puzzle.
@@ -219,7 +219,7 @@ TEST_F(Screens, AContinuedGameShowsWhatEveryPuzzleSolvedBeforeChanged) {
         // in the bridge.
         EXPECT_EQ(pic.count(1130, 350, 1190, 380, isArrow) > 100, !s.pointsEast);
         EXPECT_EQ(pic.count(1250, 350, 1310, 380, isArrow) > 100, s.pointsEast);
-        EXPECT_TRUE(near(pic, 810, 715, s.pointsEast ? plankWood : streamBlue, 16));
+        EXPECT_TRUE(near(pic, 860, 712, s.pointsEast ? plankWood : streamBlue, 16));
     }
 }
 
