@@ -23,10 +23,10 @@ GameSession::GameSession(const Options& options, bool deterministic, LogLine log
     : options_(options), engine_(std::make_unique<Engine>()) {
     // Before anything is read, so that what setting up finds wrong reaches the player.
     if (logLine) {
-        engine_->log().addSink(
-            [this, logLine = std::move(logLine)](LogLevel level, const std::string& text) {
-                logLine(engine_->frameCount(), level, text);
-            });
+        engine_->log().addSink([engine = engine_.get(), logLine = std::move(logLine)](
+                                   LogLevel level, const std::string& text) {
+            logLine(engine->frameCount(), level, text);
+        });
     }
     const std::string content =
         options.contentDir.empty() ? defaultContentDir() : options.contentDir;
