@@ -89,5 +89,13 @@ TEST_F(MenuPlaythrough, ResettingTheProgressKeepsStampsAndTutorialsFromTheGameAn
     }
 }
 
+TEST_F(MenuPlaythrough, ThePostcardTakesTheTapsMeantForTheMenuUnderIt) {
+    const auto dump = playHeadless("postcard_menu.script", dir / "data");
+    EXPECT_EQ(dump["flags"]["postcardActive"], false) << "put away by the press";
+    EXPECT_EQ(dump["director"]["postCardExited"], true);
+    EXPECT_EQ(dump["flags"]["startScene"], true) << "Start under the postcard was not pressed";
+    EXPECT_EQ(dump["currentSceneStatic"], "None");
+}
+
 }  // namespace
 }  // namespace dv::test
