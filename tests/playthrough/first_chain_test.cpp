@@ -13,28 +13,7 @@
 namespace dv::test {
 namespace {
 
-std::vector<int> stamps(const nlohmann::json& dump) {
-    std::vector<int> earned;
-    const auto& flags = dump["playerData"]["collectedStamps"];
-    for (std::size_t i = 0; i < flags.size(); ++i)
-        if (flags[i].get<bool>())
-            earned.push_back(static_cast<int>(i));
-    return earned;
-}
-
-class FirstChainPlaythrough : public ::testing::Test {
-protected:
-    void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              ("dirivodiv-chain-" +
-               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
-               std::to_string(getpid()));
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
-    std::filesystem::path dir;
-};
+class FirstChainPlaythrough : public PlaythroughTest {};
 
 // One stamp per puzzle, numbered like the puzzles' places in the chain (1 to 10).
 const std::vector<int> kAllStamps = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
@@ -47,7 +26,7 @@ TEST_F(FirstChainPlaythrough, FromTheMainMenuToTheEndOfTheGame) {
     all.insert(all.end(), kLastFive.begin(), kLastFive.end());
     EXPECT_EQ(dump["puzzleChain"]["solved"], all);
     EXPECT_EQ(dump["puzzleChain"]["currentInt"], 10);
-    EXPECT_EQ(stamps(dump), kAllStamps);
+    EXPECT_EQ(earnedStamps(dump), kAllStamps);
     EXPECT_EQ(dump["playerData"]["puzzleStage"], 0) << "a finished game starts anew";
     EXPECT_EQ(dump["playerData"]["gameCompleted"], true);
     EXPECT_EQ(dump["currentSceneStatic"], "EndScene");
@@ -61,7 +40,8 @@ TEST_F(FirstChainPlaythrough, TheDrawingsCompletionDialogueGivesItsStampWhileThe
     EXPECT_EQ(runner["hasPuzzleAtEnd"], true);
     EXPECT_EQ(runner["dialogueCount"], 1) << "at the action slot after the first line";
     EXPECT_EQ(runner["dialogueAction"], 0) << "still waiting for the close-up to be closed";
-    EXPECT_EQ(stamps(dump), (std::vector<int>{1})) << "the stamp comes from the dialogue's action";
+    EXPECT_EQ(earnedStamps(dump), (std::vector<int>{1}))
+        << "the stamp comes from the dialogue's action";
     EXPECT_EQ(dump["puzzleChain"]["currentInt"], 0) << "the chain advances only as it ends";
     EXPECT_EQ(dump["puzzleChain"]["currentPuzzle"], "Drawing");
 }
@@ -70,12 +50,12 @@ TEST_F(FirstChainPlaythrough, ASaveMadeMidChainContinuesAtTheNextPuzzleAfterARes
     const auto first = playHeadless("first_chain_halfway.script", dir / "data");
     EXPECT_EQ(first["puzzleChain"]["solved"], kFirstFive);
     EXPECT_EQ(first["playerData"]["puzzleStage"], 4) << "the index of the last solved puzzle";
-    EXPECT_EQ(stamps(first), (std::vector<int>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(earnedStamps(first), (std::vector<int>{1, 2, 3, 4, 5}));
     EXPECT_EQ(first["playerData"]["gameCompleted"], false);
 
     const auto second = playHeadless("first_chain_continue.script", dir / "data");
     EXPECT_EQ(second["puzzleChain"]["solved"], kLastFive) << "only the last five were left";
-    EXPECT_EQ(stamps(second), kAllStamps);
+    EXPECT_EQ(earnedStamps(second), kAllStamps);
     EXPECT_EQ(second["playerData"]["puzzleStage"], 0);
     EXPECT_EQ(second["playerData"]["gameCompleted"], true);
     EXPECT_EQ(second["currentSceneStatic"], "EndScene");
@@ -85,7 +65,7 @@ TEST_F(FirstChainPlaythrough, TheEndSceneTheCreditsAndThePostcardLeadBackToTheMa
     const auto dump =
         playHeadlessScripts({"first_chain.script", "end_of_game.script"}, dir / "data");
     EXPECT_EQ(dump["playerData"]["gameCompleted"], true);
-    EXPECT_EQ(stamps(dump), kAllStamps);
+    EXPECT_EQ(earnedStamps(dump), kAllStamps);
     // Only a reloaded scene's main menu goes through the logo intro and opens the buttons.
     EXPECT_EQ(dump["flags"]["startScene"], true);
     EXPECT_EQ(dump["currentScene"], "MainMenu");
@@ -103,7 +83,7 @@ TEST_F(FirstChainPlaythrough, AFinishedGameStartsAgainAtTheFirstPuzzleWithItsSta
     EXPECT_EQ(dump["puzzleChain"]["currentInt"], 0);
     EXPECT_EQ(dump["puzzleChain"]["currentPuzzle"], "Drawing");
     EXPECT_EQ(dump["puzzleChain"]["solved"], nlohmann::json::array());
-    EXPECT_EQ(stamps(dump), kAllStamps);
+    EXPECT_EQ(earnedStamps(dump), kAllStamps);
     EXPECT_EQ(dump["playerData"]["gameCompleted"], true);
 }
 

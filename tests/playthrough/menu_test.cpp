@@ -15,28 +15,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<int> stamps(const nlohmann::json& dump) {
-    std::vector<int> earned;
-    const auto& flags = dump["playerData"]["collectedStamps"];
-    for (std::size_t i = 0; i < flags.size(); ++i)
-        if (flags[i].get<bool>())
-            earned.push_back(static_cast<int>(i));
-    return earned;
-}
-
-class MenuPlaythrough : public ::testing::Test {
-protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("dirivodiv-menu-play-" +
-               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
-               std::to_string(getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-    fs::path dir;
-};
+class MenuPlaythrough : public PlaythroughTest {};
 
 TEST_F(MenuPlaythrough, EverySettingChangedInTheGameIsKeptAtTheNextStart) {
     const auto played = playHeadless("menu_settings.script", dir / "data");
@@ -79,10 +58,10 @@ TEST_F(MenuPlaythrough, ResettingTheProgressKeepsStampsAndTutorialsFromTheGameAn
         const fs::path data = dir / script;
         const auto before = playHeadless("first_chain_halfway.script", data);
         ASSERT_GE(before["playerData"]["puzzleStage"].get<int>(), 1);
-        ASSERT_FALSE(stamps(before).empty());
+        ASSERT_FALSE(earnedStamps(before).empty());
         const auto after = playHeadless(script, data);
         EXPECT_EQ(after["playerData"]["puzzleStage"], 0);
-        EXPECT_EQ(stamps(after), stamps(before));
+        EXPECT_EQ(earnedStamps(after), earnedStamps(before));
         EXPECT_EQ(after["playerData"]["tutorial"], before["playerData"]["tutorial"]);
         EXPECT_EQ(after["flags"]["startScene"], true) << "the menu is up again";
         EXPECT_EQ(after["menu"]["labels"]["start"], "start") << "no saved stage to continue";

@@ -13,19 +13,7 @@ namespace dv::test {
 namespace {
 
 // The music a player hears on the way through the game, read from the audio state of the dump.
-class MusicPlaythrough : public ::testing::Test {
-protected:
-    void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              ("dirivodiv-music-" +
-               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
-               std::to_string(getpid()));
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
-    std::filesystem::path dir;
-};
+class MusicPlaythrough : public PlaythroughTest {};
 
 TEST_F(MusicPlaythrough, TheMenuKeepsItsOwnMusic) {
     const auto dump = dir / "menu.json";

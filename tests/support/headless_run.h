@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <unistd.h>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 namespace dv::test {
 
@@ -73,6 +75,31 @@ inline nlohmann::json playHeadlessScripts(std::initializer_list<std::string> scr
     const auto joined = data.parent_path() / (name + ".script");
     joinScripts(scripts, joined);
     return playHeadlessFile(joined, data, name);
+}
+
+/// A playthrough with a folder of its own (for its data folders and dumps), removed afterwards.
+class PlaythroughTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir = std::filesystem::temp_directory_path() /
+              ("dirivodiv-" + std::string(test->test_suite_name()) + "-" + test->name() + "-" +
+               std::to_string(getpid()));
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+    std::filesystem::path dir;
+};
+
+/// The numbers of the stamps a dump's progress record has earned.
+inline std::vector<int> earnedStamps(const nlohmann::json& dump) {
+    std::vector<int> earned;
+    const auto& flags = dump["playerData"]["collectedStamps"];
+    for (std::size_t i = 0; i < flags.size(); ++i)
+        if (flags[i].get<bool>())
+            earned.push_back(static_cast<int>(i));
+    return earned;
 }
 
 }  // namespace dv::test

@@ -182,32 +182,32 @@ def circular_reverb(dry, wet, room_seconds, loudness):
     return out
 
 
-def chords(piece, voice, progression, velocity, pan_spread=0.5, octave_shift=0):
-    """Held chords, one per word ('F3-A3-C4:4'), several per bar allowed."""
+def each_chord(progression):
+    """(beat, note names, beats) of each chord of bars written as 'F3-A3-C4:4' words, several
+    per bar allowed."""
     beat = 0.0
     for word in " ".join(progression).split():
         notes, beats = word.split(":")
-        for i, note in enumerate(notes.split("-")):
-            pan = pan_spread * (i - 1) / 1.5
-            freq = frequency(note) * 2**octave_shift
-            piece.add(voice, freq, beat, float(beats), velocity, pan)
+        yield beat, notes.split("-"), float(beats)
         beat += float(beats)
+
+
+def chords(piece, voice, progression, velocity, pan_spread=0.5, octave_shift=0):
+    """Held chords."""
+    for beat, names, beats in each_chord(progression):
+        for i, note in enumerate(names):
+            pan = pan_spread * (i - 1) / 1.5
+            piece.add(voice, frequency(note) * 2**octave_shift, beat, beats, velocity, pan)
 
 
 def arpeggio(piece, voice, progression, pattern, step, velocity, pan):
     """Broken chords: each chord's notes played in `pattern` order every `step` beats."""
-    beat = 0.0
-    for word in " ".join(progression).split():
-        notes, beats = word.split(":")
-        names = notes.split("-")
-        count = int(round(float(beats) / step))
-        for k in range(count):
+    for beat, names, beats in each_chord(progression):
+        for k in range(int(round(beats / step))):
             index = pattern[k % len(pattern)]
-            note = names[index % len(names)]
-            freq = frequency(note) * 2 ** (index // len(names))
+            freq = frequency(names[index % len(names)]) * 2 ** (index // len(names))
             accent = 1.0 if k % 2 == 0 else 0.8
             piece.add(voice, freq, beat + k * step, step * 1.5, velocity * accent, pan)
-        beat += float(beats)
 
 
 def main_menu():
@@ -228,14 +228,10 @@ def main_menu():
     ]
     chords(p, pad, harmony, 0.09, octave_shift=1)
     arpeggio(p, pluck, harmony, [0, 1, 2, 3, 2, 1, 0, 1], 0.5, 0.14, -0.35)
-    beat = 0
-    for word in " ".join(harmony).split():
-        notes, beats = word.split(":")
-        root = notes.split("-")[0]
-        p.add(bass, frequency(root), beat, 1.8, 0.34)
-        if float(beats) == 4:
-            p.add(bass, frequency(notes.split("-")[2]), beat + 2, 1.8, 0.24)
-        beat += float(beats)
+    for beat, names, beats in each_chord(harmony):
+        p.add(bass, frequency(names[0]), beat, 1.8, 0.34)
+        if beats == 4:
+            p.add(bass, frequency(names[2]), beat + 2, 1.8, 0.24)
     p.melody(bell, tune, 0.3, pan=0.12)
     return p.finish(wet=0.35, room_seconds=2.4, loudness=0.12)
 
@@ -265,14 +261,10 @@ def in_game():
                             "G5:2 D5:1 B4:1"]
     chords(p, pad, harmony, 0.06, octave_shift=1)
     arpeggio(p, pluck, harmony, [0, 2, 1, 2], 0.5, 0.13, -0.4)
-    beat = 0
-    for word in " ".join(harmony).split():
-        notes, beats = word.split(":")
-        names = notes.split("-")
-        for k in range(int(float(beats))):
+    for beat, names, beats in each_chord(harmony):
+        for k in range(int(beats)):
             note = names[0] if k % 2 == 0 else names[2]
             p.add(bass, frequency(note), beat + k, 0.7, 0.3 if k % 2 == 0 else 0.2)
-        beat += float(beats)
     total_beats = 24 * 4
     for b in range(total_beats * 2):
         p.add(shaker, 0, b * 0.5, 0.5, 0.13 if b % 2 else 0.07, pan=0.3)
@@ -303,15 +295,11 @@ def end_scene():
         "B4:1 D5:1 G5:1", "A5:2 G5:1", "F#5:1.5 E5:0.5 D5:1", "E5:2 C#5:1",
     ]
     chords(p, pad, harmony, 0.1, octave_shift=1)
-    beat = 0
-    for word in " ".join(harmony).split():
-        notes, beats = word.split(":")
-        names = notes.split("-")
+    for beat, names, _ in each_chord(harmony):
         p.add(bass, frequency(names[0]), beat, 2.8, 0.34)
         for k, note in ((1, names[1]), (2, names[2])):
             p.add(pluck, frequency(note) * 2, beat + k, 1, 0.1, pan=-0.3)
             p.add(pluck, frequency(names[0]) * 4, beat + k, 1, 0.06, pan=-0.3)
-        beat += float(beats)
     p.melody(flute, tune, 0.2, pan=0.1)
     # A bell answers the flute an octave up in the last bars of each half.
     p.melody(bell, ["r:3", "r:1 A5:1 F#5:1", "r:3", "r:1 E5:1 C#5:1"], 0.12, pan=0.4,
