@@ -1,16 +1,23 @@
 #pragma once
 
+#include <array>
+#include <nlohmann/json.hpp>
+
+#include "achievements/gpgs_ids.h"
 #include "platform/component_type.h"
 #include "platform/field_codec.h"
+#include "platform/games_service.h"
 
 namespace dv {
 
-/// The games-service achievements. Callers use the static operations; sign-in, reporting and
-/// the once-only bookkeeping of finds and stamps arrive with the achievements.
+/// The game's achievements on the games service: signs in before its first frame, and offers
+/// the static operations that the rest of the game calls when something worth an achievement
+/// happens. Finds and stamps count toward their incremental achievements once each, as the
+/// progress record remembers.
 class AchievementScript : public Component {
 public:
     static constexpr const char* typeName = "AchievementScript";
-    static void describe(TypeBuilder<AchievementScript>&) {}
+    static void describe(TypeBuilder<AchievementScript>& t);
 
     /// The value indexes the identifier table; stamp numbers 1..10 name the same achievements.
     enum class AchievementName {
@@ -42,13 +49,68 @@ public:
         ChildrenArt = 24,
     };
 
-    /// Reporting arrives with the achievements.
+    /// What lives for the whole program, with its values at program start; `statics = {}`
+    /// starts it over.
+    struct Statics {
+        /// Set when the sign-in this component started succeeds; never cleared.
+        bool signedIn = false;
+    };
+    static Statics statics;
+
+    /// Entry n is the service's identifier of the achievement with value n.
+    static constexpr std::array<const char*, 25> achievementStr{
+        GPGSIds::achievement_i_see_you,
+        GPGSIds::achievement_i_can_be_anything,
+        GPGSIds::achievement_squirrel_reunion,
+        GPGSIds::achievement_innit_a_beautiful_weather,
+        GPGSIds::achievement_halloween_star,
+        GPGSIds::achievement_not_a_tourist_spot,
+        GPGSIds::achievement_lovers_boat,
+        GPGSIds::achievement_model_of_the_year,
+        GPGSIds::achievement_angry_birds,
+        GPGSIds::achievement_sing_for_me,
+        GPGSIds::achievement_all_aboard,
+        GPGSIds::achievement_stamp_collector,
+        GPGSIds::achievement_are_we_there_yet,
+        GPGSIds::achievement_ah_choo,
+        GPGSIds::achievement_look_a_star,
+        GPGSIds::achievement_cannonball,
+        GPGSIds::achievement_butch,
+        GPGSIds::achievement_fast_and_furious,
+        GPGSIds::achievement_lets_start_a_strike,
+        GPGSIds::achievement_a_patient_tumnil,
+        GPGSIds::achievement_slobbersnot,
+        GPGSIds::achievement_people_these_days,
+        GPGSIds::achievement_help,
+        GPGSIds::achievement_krik_krik_clan,
+        GPGSIds::achievement_children_art,
+    };
+
+    /// Activates the games service and starts the automatic sign-in.
+    void onFirstFrame() override;
+    /// The answer of the sign-in.
+    static void ProcessAuthentication(SignInStatus status);
+
+    /// Reports the achievement complete, with the Quest sound; only while signed in.
     static void UnlockAchievement(AchievementName name);
-    /// Counting a stamp toward the all-stamps achievement arrives with the achievements.
-    static void GetStamps(int achievementInt);
-    /// Counting a puzzle's hidden find arrives with the achievements.
+    /// Adds `amount` steps to an incremental achievement; only while signed in.
+    static void IncrementAchievement(AchievementName name, int amount);
+    /// Counts the hidden find of puzzle `puzzleNum` (0..29) once.
     static void FoundMrTumnilAchievement(int puzzleNum);
+    /// Counts stamp `achievementInt` (0..29) once toward the all-stamps achievement.
+    static void GetStamps(int achievementInt);
+    [[nodiscard]] static bool CheckFoundMrTumnil(int i);
+    [[nodiscard]] static bool CheckStamps(int i);
+    static void SetFoundMrTumnil(int i);
+    static void SetStamp(int i);
+    /// Opens the games service's achievements view.
+    void ShowAchievement();
+
+    /// `signedIn`, for the state dump.
+    [[nodiscard]] static nlohmann::json describeState();
 };
+
+inline AchievementScript::Statics AchievementScript::statics;
 
 DV_ENUM_NAMES(AchievementScript::AchievementName,
               {"None", AchievementScript::AchievementName::None},

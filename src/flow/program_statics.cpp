@@ -1,5 +1,6 @@
 #include "flow/program_statics.h"
 
+#include "achievements/achievement_script.h"
 #include "audio/audio_manager.h"
 #include "camera/camera_control.h"
 #include "dialogue/dialogue_manager.h"
@@ -17,6 +18,7 @@
 namespace dv {
 
 void ProgramStatics::reset() {
+    AchievementScript::statics = {};
     SceneManager::instance = nullptr;
     SceneManager::blank = nullptr;
     SceneManager::currentSceneStatic = SceneManager::SceneType::None;
@@ -119,6 +121,7 @@ nlohmann::json ProgramStatics::describe() {
         {"puzzleChain", PuzzleManager::describeState()},
         {"dialogue", DialogueManager::describeState()},
         {"camera", CameraControl::describeState()},
+        {"achievements", AchievementScript::describeState()},
         {"audio", AudioManager::describeState()},
         {"menu", MenuManager::describeState()},
     };

@@ -453,6 +453,7 @@ void MenuManager::Back() {
 
 void MenuManager::ShowAchievements() {
     logInfo("Show acheivements");
+    engine().gamesService().showAchievementsView(nullptr);
 }
 
 void MenuManager::ReportBugs() {

@@ -2,7 +2,9 @@
 # Makes the game's pictures and sounds from the sources beside this script:
 # sprites/*.svg -> content/sprites/*.png, first_chain/*.svg -> content/sprites/chain/,
 # hints/*.svg -> content/sprites/hints/, menu/*.svg -> content/sprites/menu/,
-# valley/*.svg -> content/sprites/valley/ (rsvg-convert), and sounds synthesised with sox into
+# valley/*.svg -> content/sprites/valley/, achievements/*.svg -> content/sprites/achievements/,
+# stamps/*.svg -> content/sprites/stamps/
+# (rsvg-convert), and sounds synthesised with sox into
 # content/sounds/*.wav. The results are committed, so the build needs neither tool; run this
 # after changing a source. Needs the Debian packages librsvg2-bin and sox.
 set -euo pipefail
@@ -32,7 +34,7 @@ for svg in "$here"/sprites/*.svg; do
 done
 # The chain's, the valley's, the hints' and the menus' pictures, each at the size its source
 # declares.
-for set in first_chain:chain valley:valley hints:hints menu:menu; do
+for set in first_chain:chain valley:valley hints:hints menu:menu achievements:achievements stamps:stamps; do
   dest="$content/sprites/${set#*:}"
   mkdir -p "$dest"
   for svg in "$here/${set%%:*}"/*.svg; do
