@@ -44,7 +44,11 @@ void AudioManager::onCreate() {
     instance = this;
     statics.aSStatic = aS;
     const PreferenceStore& preferences = engine().preferences();
-    statics.playerVolume = preferences.hasKey(volumeKey) ? preferences.getFloat(volumeKey) : 1.0f;
+    // The preference file is the player's to edit: a volume outside 0..1 would keep the music
+    // from ever being lowered far enough under an effect.
+    statics.playerVolume = preferences.hasKey(volumeKey)
+                               ? std::clamp(preferences.getFloat(volumeKey), 0.0f, 1.0f)
+                               : 1.0f;
     if (AudioSource* music = aS.get())
         music->setVolume(statics.playerVolume);
     if (AudioSource* effects = sfxAS.get())

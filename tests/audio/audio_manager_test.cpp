@@ -81,6 +81,15 @@ TEST_F(AudioManagerTest, WithoutAStoredVolumeTheMusicPlaysAtFullVolume) {
     EXPECT_FLOAT_EQ(effects->volume(), 1);
 }
 
+TEST_F(AudioManagerTest, AStoredVolumeOutOfRangeIsHeldToFullScale) {
+    engine.preferences().setFloat("ASVolume", 3);
+    start();
+    EXPECT_EQ(AudioManager::describeState()["playerVolume"], 1.0f);
+    manager->PlayClip(SFX::Reward);
+    run(0.9f);
+    EXPECT_NEAR(music->volume(), 1.0f / 9, 0.01f) << "lowered as far as at full volume";
+}
+
 TEST_F(AudioManagerTest, ASecondManagerDestroysItsNode) {
     start();
     const Ref<SceneNode> second(engine.createNode("SecondAudio"));
