@@ -350,6 +350,20 @@ TEST_F(MenuTest, TheBugReportCarriesTheValuesAsProducedAndEscapesOnlyWhatWouldCu
                                    "Tab 10 %26 co %232%3F 100%25" + tail + "1");
 }
 
+TEST_F(MenuTest, TheAchievementsButtonOpensTheGamesServicesView) {
+    build();
+    bool signedIn = false;
+    engine.gamesService().activate();
+    engine.gamesService().manuallyAuthenticate([&](bool ok) { signedIn = ok; });
+    step(10);
+    ASSERT_TRUE(signedIn);
+    ASSERT_TRUE(engine.gamesService().describeState()["view"].is_null());
+    menu->ShowAchievements();
+    step(10);
+    EXPECT_FALSE(engine.gamesService().describeState()["view"].is_null());
+    EXPECT_TRUE(log().contains("Show acheivements"));
+}
+
 TEST_F(MenuTest, TwoLanguageSwitchesReturnToEnglishSavingTheLanguageEachTime) {
     SaveLoadManager::LoadPlayer(PlayerData::DataType::All);
     SaveLoadManager::SavePlayer(PlayerData::DataType::PuzzleStage, 1);
