@@ -6,6 +6,7 @@
 #include "flow/player_manager.h"
 #include "menu/menu_manager.h"
 #include "platform/engine.h"
+#include "platform/missing_safe.h"
 #include "progress/save_load_manager.h"
 #include "puzzles/puzzle_manager.h"
 
@@ -73,18 +74,6 @@ void SceneManager::describe(TypeBuilder<SceneManager>& t) {
 DV_REGISTER_COMPONENT(SceneManager);
 
 namespace {
-void show(const Ref<SceneNode>& node, bool active) {
-    if (SceneNode* n = node.get())
-        n->setActive(active);
-}
-void show(const Ref<AnimationController>& anim, bool active) {
-    if (AnimationController* a = anim.get())
-        a->node().setActive(active);
-}
-void play(const Ref<AnimationController>& anim, const char* state) {
-    if (AnimationController* a = anim.get())
-        a->play(state);
-}
 void trigger(const Ref<AnimationController>& anim, const char* name) {
     if (AnimationController* a = anim.get())
         a->setTrigger(name);

@@ -12,6 +12,7 @@
 #include "platform/debug_log.h"
 #include "platform/engine.h"
 #include "platform/float_text.h"
+#include "platform/missing_safe.h"
 #include "progress/save_load_manager.h"
 
 namespace dv {
@@ -136,18 +137,6 @@ const char* inLanguage(const char* en, const char* cn) {
     return LanguageSetting::language == Language::EN ? en : cn;
 }
 
-void show(const Ref<SceneNode>& node, bool active) {
-    if (SceneNode* n = node.get())
-        n->setActive(active);
-}
-void show(const Ref<AnimationController>& anim, bool active) {
-    if (AnimationController* a = anim.get())
-        a->node().setActive(active);
-}
-void play(const Ref<AnimationController>& anim, const char* state) {
-    if (AnimationController* a = anim.get())
-        a->play(state);
-}
 void write(const Ref<TextLabel>& label, const std::string& text) {
     if (TextLabel* l = label.get())
         l->text = text;
@@ -394,30 +383,21 @@ void MenuManager::ResetProgress() {
 }
 
 void MenuManager::Yes() {
-    switch (type) {
-        case InputType::None:
-            return;
-        case InputType::ExitGame:
-            SceneManager::SetBlank(1);
-            PlayerManager::SetExitGame(true);
-            waitTime = 1;
-            show(inGameMenu, false);
-            break;
-        case InputType::ResetGame:
-            SceneManager::SetBlank(1);
-            PlayerManager::SetResetGame(true);
-            waitTime = 1;
-            show(inGameMenu, false);
-            break;
-        case InputType::ResetProgress:
-            SceneManager::SetBlank(1);
+    if (type == InputType::None)
+        return;
+    SceneManager::SetBlank(1);
+    if (type == InputType::ExitGame) {
+        PlayerManager::SetExitGame(true);
+    } else {
+        // Back to the first puzzle; stamps, tutorials and the other saved fields stay.
+        if (type == InputType::ResetProgress)
             SaveLoadManager::SavePlayer(PlayerData::DataType::PuzzleStage, 0);
-            PlayerManager::SetResetGame(true);
-            waitTime = 1;
-            show(inGameMenu, false);
-            show(logoAnim, false);
-            break;
+        PlayerManager::SetResetGame(true);
     }
+    waitTime = 1;
+    show(inGameMenu, false);
+    if (type == InputType::ResetProgress)
+        show(logoAnim, false);
     show(exitGO, false);
     show(settingsPanel(), false);
     show(settingsGO, false);
