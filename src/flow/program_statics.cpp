@@ -86,6 +86,7 @@ void ProgramStatics::reset() {
     SaveLoadManager::lastSaveProblem.clear();
     PlayerDataCodec::library = PlayerDataCodec::defaultLibrary;
     GooglePlayCloudSave::_instance = nullptr;
+    GooglePlayCloudSave::intiated = false;
 }
 
 }  // namespace dv
@@ -124,6 +125,7 @@ nlohmann::json ProgramStatics::describe() {
         {"achievements", AchievementScript::describeState()},
         {"audio", AudioManager::describeState()},
         {"menu", MenuManager::describeState()},
+        {"cloudSave", GooglePlayCloudSave::describeState()},
     };
 }
 

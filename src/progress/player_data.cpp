@@ -1,5 +1,6 @@
 #include "progress/player_data.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "dialogue/language_setting.h"
@@ -18,14 +19,14 @@ void setFlag(FlagArray& flags, const char* field, PlayerData::DataType type, int
 }
 
 // Adds the time since the interval began; a sum beyond the span's range stops at its limit
-// rather than wrapping round to a meaningless value.
+// rather than wrapping round to a meaningless value. A clock set back counts nothing: play time
+// decides which copy of the progress the cloud keeps, so it must never shrink.
 void accountPlayTime(TimeSpan& playTime) {
     const DateTime now = SaveLoadManager::nowUtc();
-    const TimeSpan elapsed = now - SaveLoadManager::gameStartTime;
+    const TimeSpan elapsed = std::max(now - SaveLoadManager::gameStartTime, TimeSpan{});
     std::int64_t sum = 0;
     if (__builtin_add_overflow(playTime.ticks, elapsed.ticks, &sum)) {
-        sum = elapsed.ticks > 0 ? std::numeric_limits<std::int64_t>::max()
-                                : std::numeric_limits<std::int64_t>::min();
+        sum = std::numeric_limits<std::int64_t>::max();
         logError("PlayerData: play time " + playTime.toString() + " plus " + elapsed.toString() +
                  " is out of range; kept at " + TimeSpan{sum}.toString());
     }

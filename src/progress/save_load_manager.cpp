@@ -15,23 +15,9 @@ namespace dv {
 
 namespace {
 
-// "sp.mrtumnil.unreadable-20260101T120000Z", with "-2", "-3", ... when that name is taken, so
-// an earlier unreadable file is never replaced.
-std::filesystem::path asideName(const std::filesystem::path& path, DateTime utc) {
-    char stamp[32];
-    std::snprintf(stamp, sizeof stamp, "%04d%02d%02dT%02d%02d%02dZ", utc.year(), utc.month(),
-                  utc.day(), utc.hour(), utc.minute(), utc.second());
-    const std::string base = path.string() + ".unreadable-" + stamp;
-    std::filesystem::path candidate = base;
-    std::error_code ec;
-    for (int n = 2; std::filesystem::exists(candidate, ec); ++n)
-        candidate = base + "-" + std::to_string(n);
-    return candidate;
-}
-
 // Keeps what the player had: the file is renamed, never deleted.
 void setAside(const std::filesystem::path& path, const std::string& problem) {
-    const std::filesystem::path aside = asideName(path, SaveLoadManager::nowUtc());
+    const std::filesystem::path aside = SaveLoadManager::AsidePath("unreadable");
     std::error_code ec;
     std::filesystem::rename(path, aside, ec);
     if (ec) {
@@ -54,6 +40,19 @@ DateTime SaveLoadManager::nowUtc() {
     return Engine::current().clock().nowUtc();
 }
 
+std::filesystem::path SaveLoadManager::AsidePath(const std::string& what) {
+    const DateTime utc = nowUtc();
+    char stamp[32];
+    std::snprintf(stamp, sizeof stamp, "%04d%02d%02dT%02d%02d%02dZ", utc.year(), utc.month(),
+                  utc.day(), utc.hour(), utc.minute(), utc.second());
+    const std::string base = SavePath() + "." + what + "-" + stamp;
+    std::filesystem::path candidate = base;
+    std::error_code ec;
+    for (int n = 2; std::filesystem::exists(candidate, ec); ++n)
+        candidate = base + "-" + std::to_string(n);
+    return candidate;
+}
+
 std::string SaveLoadManager::SavePath() {
     return Engine::current().dataFolder().root().string() + "/sp.mrtumnil";
 }
@@ -62,6 +61,10 @@ void SaveLoadManager::SavePlayer(PlayerData::DataType type, int i) {
     firstUse();
     if (latestData) {
         latestData->SaveData(type, i);
+        // The cloud keeps the copy with the longest play time, so every save counts it, not
+        // only the rare save of everything.
+        if (type != PlayerData::DataType::All && type != PlayerData::DataType::PlayTime)
+            latestData->SaveData(PlayerData::DataType::PlayTime);
     } else {
         logInfo("New player data " + dataTypeName(type));
         latestData = std::make_shared<PlayerData>();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -58,6 +59,10 @@ public:
     /// Sends a new probe and waits until it is done; the outcome is not used.
     static Routine CheckInternet();
 
+    /// A free name beside the save file for keeping `what` aside:
+    /// "sp.mrtumnil.<what>-20260101T120000Z", with "-2", "-3", ... when that name is taken, so
+    /// nothing kept earlier is replaced.
+    [[nodiscard]] static std::filesystem::path AsidePath(const std::string& what);
     /// The data folder followed by "/sp.mrtumnil".
     [[nodiscard]] static std::string SavePath();
     /// The running engine's UTC clock.

@@ -133,14 +133,27 @@ TEST_F(SaveLoadManagerTest, TwoAllSavesInARowTheSecondAddsOnlyTheTimeSinceTheFir
     EXPECT_EQ(savedRecord().language, 1);
 }
 
-TEST_F(SaveLoadManagerTest, OtherSavesLeaveThePlayTimeAlone) {
+// The cloud keeps the copy with the longest play time, so every save counts it; a clock set
+// back counts nothing and never takes play time away.
+TEST_F(SaveLoadManagerTest, EverySaveCountsThePlayTimeAndAClockSetBackCountsNothing) {
     SaveLoadManager::gameStartTime = clock_->nowUtc();
     SaveLoadManager::LoadPlayer(Type::All);
-    clock_->advance(100);
+    std::int64_t expected = 0;
     for (Type type : {Type::Stamps, Type::Tutorial, Type::Language, Type::PuzzleStage,
-                      Type::CompleteGame, Type::FoundMrTumnil, Type::StampAchievement})
+                      Type::CompleteGame, Type::FoundMrTumnil, Type::StampAchievement,
+                      Type::None}) {
+        clock_->advance(100);
+        expected += 100 * TimeSpan::ticksPerSecond;
         SaveLoadManager::SavePlayer(type, 1);
-    EXPECT_EQ(savedRecord().playTime.ticks, 0);
+        EXPECT_EQ(savedRecord().playTime.ticks, expected) << dataTypeName(type);
+    }
+    clock_->advance(-3600);
+    SaveLoadManager::SavePlayer(Type::Stamps, 2);
+    EXPECT_EQ(savedRecord().playTime.ticks, expected);
+    clock_->advance(10);
+    SaveLoadManager::SavePlayer(Type::Stamps, 3);
+    EXPECT_EQ(savedRecord().playTime.ticks, expected + 10 * TimeSpan::ticksPerSecond)
+        << "the interval starts again where the clock was set back to";
 }
 
 TEST_F(SaveLoadManagerTest, ResettingProgressSavesStageZeroAndKeepsEverythingElse) {
