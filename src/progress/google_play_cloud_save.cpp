@@ -120,11 +120,10 @@ void GooglePlayCloudSave::SavedGameOpened(GamesStatus status, const SavedGame& g
         return;
     GamesService& service = engine().gamesService();
     if (!forSaving) {
-        service.readSavedGame(
-            game, toCloudSave([](GooglePlayCloudSave& cloud, GamesStatus read,
-                                 const std::vector<std::uint8_t>& data) {
-                cloud.SavedGameLoaded(read, data);
-            }));
+        service.readSavedGame(game, toCloudSave([](GooglePlayCloudSave& cloud, GamesStatus read,
+                                                   const std::vector<std::uint8_t>& data) {
+                                  cloud.SavedGameLoaded(read, data);
+                              }));
         return;
     }
     SavedGameUpdate update;

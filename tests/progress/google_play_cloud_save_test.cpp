@@ -61,15 +61,14 @@ protected:
         bool written = false;
         for (int i = 0; i < settle && !other.isAuthenticated(); ++i)
             other.update(e, e.input());
-        other.openSavedGame("default", SavedGameSource::ReadCacheOrNetwork,
-                            ConflictPolicy::LongestPlaytime,
-                            [&](GamesStatus status, SavedGame game) {
-                                ASSERT_EQ(status, GamesStatus::Success);
-                                other.commitSavedGame(game, {}, bytes,
-                                                      [&](GamesStatus s, SavedGame) {
-                                                          written = s == GamesStatus::Success;
-                                                      });
-                            });
+        other.openSavedGame(
+            "default", SavedGameSource::ReadCacheOrNetwork, ConflictPolicy::LongestPlaytime,
+            [&](GamesStatus status, SavedGame game) {
+                ASSERT_EQ(status, GamesStatus::Success);
+                other.commitSavedGame(game, {}, bytes, [&](GamesStatus s, SavedGame) {
+                    written = s == GamesStatus::Success;
+                });
+            });
         for (int i = 0; i < settle && !written; ++i)
             other.update(e, e.input());
         ASSERT_TRUE(written);
@@ -128,8 +127,8 @@ TEST_F(CloudSaveTest, ASavedGameNeverWrittenGivesNoDecisionAndNoLogLine) {
     start(recordWith(60, 2, 0));
     step(settle);
     EXPECT_EQ(cloud().currentCloudStat, Stat::LoadComplete);
-    EXPECT_EQ(log().texts(),
-              (std::vector<std::string>{"Success, now load from cloud", "Loading", "LoadComplete"}));
+    EXPECT_EQ(log().texts(), (std::vector<std::string>{"Success, now load from cloud", "Loading",
+                                                       "LoadComplete"}));
     EXPECT_EQ(SaveLoadManager::cloudData, nullptr);
     EXPECT_EQ(SaveLoadManager::latestData->puzzleStage, 2);
 }
@@ -172,13 +171,13 @@ TEST_P(CloudPickTest, TheCopyWithMorePlayTimeIsHeldAndTheFileWaitsForTheNextSave
     EXPECT_TRUE(logged("Pick Data... Cloud data is "));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    PlayTimes, CloudPickTest,
-    ::testing::Values(Pick{"CloudLonger", 60, 61, nullptr, true},
-                      Pick{"Equal", 60, 60, "SameFiles", false},
-                      Pick{"BothZero", 0, 0, "SameFiles", false},
-                      Pick{"LocalLonger", 61, 60, "ShowSaveFileWarning", false}),
-    [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(PlayTimes, CloudPickTest,
+                         ::testing::Values(Pick{"CloudLonger", 60, 61, nullptr, true},
+                                           Pick{"Equal", 60, 60, "SameFiles", false},
+                                           Pick{"BothZero", 0, 0, "SameFiles", false},
+                                           Pick{"LocalLonger", 61, 60, "ShowSaveFileWarning",
+                                                false}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(CloudSaveTest, ASaveUploadsTheHeldRecordAsItIsWhenTheSavedGameOpens) {
     useService();
@@ -266,7 +265,8 @@ INSTANTIATE_TEST_SUITE_P(
               "Error saving game: InternalError"},
         Fault{"commit=auth", Stat::LoadComplete, Stat::SaveError,
               "Error saving game: AuthenticationError"},
-        Fault{"commit=bad-input", Stat::LoadComplete, Stat::SaveError, "Error saving game: BadInput"}),
+        Fault{"commit=bad-input", Stat::LoadComplete, Stat::SaveError,
+              "Error saving game: BadInput"}),
     [](const auto& param) {
         std::string name = param.param.list;
         std::erase_if(name, [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); });
@@ -312,8 +312,7 @@ struct Selection {
     bool opens;
 };
 
-class CloudSelectionTest : public CloudSaveTest,
-                           public ::testing::WithParamInterface<Selection> {};
+class CloudSelectionTest : public CloudSaveTest, public ::testing::WithParamInterface<Selection> {};
 
 TEST_P(CloudSelectionTest, TheSelectionViewOpensOnlyWhenSignedIn) {
     LocalGamesService& service = useService(GetParam().faults);

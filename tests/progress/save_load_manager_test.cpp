@@ -139,9 +139,9 @@ TEST_F(SaveLoadManagerTest, EverySaveCountsThePlayTimeAndAClockSetBackCountsNoth
     SaveLoadManager::gameStartTime = clock_->nowUtc();
     SaveLoadManager::LoadPlayer(Type::All);
     std::int64_t expected = 0;
-    for (Type type : {Type::Stamps, Type::Tutorial, Type::Language, Type::PuzzleStage,
-                      Type::CompleteGame, Type::FoundMrTumnil, Type::StampAchievement,
-                      Type::None}) {
+    for (Type type :
+         {Type::Stamps, Type::Tutorial, Type::Language, Type::PuzzleStage, Type::CompleteGame,
+          Type::FoundMrTumnil, Type::StampAchievement, Type::None}) {
         clock_->advance(100);
         expected += 100 * TimeSpan::ticksPerSecond;
         SaveLoadManager::SavePlayer(type, 1);
