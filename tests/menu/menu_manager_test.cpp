@@ -293,6 +293,7 @@ TEST_F(MenuTest, ResettingTheProgressReturnsOnlyTheStageToTheFirstPuzzle) {
     LanguageSetting::language = Language::CN;
     SaveLoadManager::SavePlayer(PlayerData::DataType::Language);
     const auto before = PlayerDataCodec::encode(*SaveLoadManager::latestData);
+    const TimeSpan playedBefore = SaveLoadManager::latestData->playTime;
     enterGameScene();
     build();
     EXPECT_EQ(text(menu->startTxt), "繼續") << "a saved stage continues";
@@ -308,6 +309,8 @@ TEST_F(MenuTest, ResettingTheProgressReturnsOnlyTheStageToTheFirstPuzzle) {
     ASSERT_TRUE(saved) << problem;
     EXPECT_EQ(saved->puzzleStage, 0);
     saved->puzzleStage = 2;
+    EXPECT_GE(saved->playTime, playedBefore) << "play time counts on at every save";
+    saved->playTime = playedBefore;
     EXPECT_EQ(PlayerDataCodec::encode(*saved), before) << "every other field as it was";
     run(0.9f);
     EXPECT_TRUE(PlayerManager::IsResetGame()) << "the reload waits for the fade";
