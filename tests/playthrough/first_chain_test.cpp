@@ -27,8 +27,14 @@ TEST_F(FirstChainPlaythrough, FromTheMainMenuToTheEndOfTheGame) {
     EXPECT_EQ(dump["puzzleChain"]["solved"], all);
     EXPECT_EQ(dump["puzzleChain"]["currentInt"], 10);
     EXPECT_EQ(earnedStamps(dump), kAllStamps);
-    EXPECT_EQ(dump["playerData"]["puzzleStage"], 0) << "a finished game starts anew";
-    EXPECT_EQ(dump["playerData"]["gameCompleted"], true);
+    // Each puzzle's hidden find (0 to 9) and each stamp were counted once and saved.
+    const auto& saved = dump["playerData"];
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_EQ(saved["foundMrTumnilAchievement"][i], true) << "find " << i;
+        EXPECT_EQ(saved["stampAchievement"][i + 1], true) << "stamp " << i + 1;
+    }
+    EXPECT_EQ(saved["puzzleStage"], 0) << "a finished game starts anew";
+    EXPECT_EQ(saved["gameCompleted"], true);
     EXPECT_EQ(dump["currentSceneStatic"], "EndScene");
     EXPECT_EQ(dump["flags"]["gameScene"], false);
 }
