@@ -41,6 +41,13 @@ TEST_F(MenuPlaythrough, EverySettingChangedInTheGameIsKeptAtTheNextStart) {
                                                            {"question", "確定退出遊戲?"}}));
 }
 
+TEST_F(MenuPlaythrough, ATapOnTheCreditsPanelClosesItAndNotTheButtonUnderIt) {
+    const auto dump = playHeadless("menu_credits_panel.script", dir / "data");
+    EXPECT_EQ(dump["flags"]["startScene"], true) << "Start under the panel was not pressed";
+    EXPECT_EQ(dump["flags"]["gameScene"], false);
+    EXPECT_EQ(dump["flags"]["inTutorial"], false);
+}
+
 TEST_F(MenuPlaythrough, ExitAnsweredWithYesQuitsWithExitCodeZeroBeforeTheScriptEnds) {
     // The script runs about 19 s (1140 frames) after the answers; the quit comes 1 s after yes.
     const auto dump = playHeadless("menu_quit.script", dir / "data");
