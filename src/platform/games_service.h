@@ -131,9 +131,11 @@ public:
     virtual void commitSavedGame(const SavedGame& game, const SavedGameUpdate& update,
                                  std::vector<std::uint8_t> data,
                                  std::function<void(GamesStatus, SavedGame)> handler) = 0;
-    /// Opens the selection view titled `title`, listing at most `maxShown` saved games and
-    /// offering to create a new one and to delete one when allowed. The handler runs when the
-    /// player chooses one or closes the view.
+    /// Opens the selection view titled `title`, listing at most `maxShown` saved games (newest
+    /// first) and offering to create a new one and to delete one when allowed. The handler runs
+    /// when the player chooses one (a new one is a saved game with an empty name, to be opened
+    /// by a name of the game's choosing) or closes the view (`UserClosedUI`). A deletion
+    /// happens at once and leaves the view open.
     virtual void showSavedGamesView(const std::string& title, int maxShown, bool allowCreate,
                                     bool allowDelete,
                                     std::function<void(SelectStatus, SavedGame)> handler) = 0;

@@ -4,11 +4,12 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/achievements_view.h"
 #include "platform/atomic_write.h"
 #include "platform/data_folder.h"
 #include "platform/debug_log.h"
 #include "platform/engine.h"
-#include "platform/games_service_view.h"
+#include "platform/saved_games_view.h"
 
 namespace dv {
 
@@ -267,7 +268,7 @@ void LocalGamesService::showAchievementsView(std::function<void(GamesStatus)> cl
         });
         return;
     }
-    view_ = GamesServiceView::achievements(*this, [this, closed = std::move(closed)] {
+    view_ = std::make_unique<AchievementsView>(*this, [this, closed = std::move(closed)] {
         answerLater(std::nullopt, [closed] {
             if (closed)
                 closed(GamesStatus::Success);
@@ -428,15 +429,40 @@ void LocalGamesService::showSavedGamesView(const std::string& title, int maxShow
         });
         return;
     }
-    (void)title;
-    (void)allowCreate;
-    (void)allowDelete;
-    // The selection view is drawn by the next change to the service; until then it answers as
-    // a view the player closed at once.
-    answerLater(std::nullopt, [handler = std::move(handler)] {
-        if (handler)
-            handler(SelectStatus::UserClosedUI, {});
+    view_ = std::make_unique<SavedGamesView>(
+        *this, SavedGamesView::Options{title, maxShown, allowCreate, allowDelete},
+        [this, handler = std::move(handler)](SelectStatus status, SavedGame game) {
+            answerLater(std::nullopt, [handler, status, game] {
+                if (handler)
+                    handler(status, game);
+            });
+        });
+}
+
+std::vector<SavedGame> LocalGamesService::savedGames() const {
+    std::vector<SavedGame> out;
+    for (const auto& [name, versions] : loadSavedGames()) {
+        const auto newest =
+            std::max_element(versions.begin(), versions.end(),
+                             [](const auto& a, const auto& b) { return a.version < b.version; });
+        if (newest != versions.end())
+            out.push_back(describe(name, *newest));
+    }
+    std::stable_sort(out.begin(), out.end(), [](const SavedGame& a, const SavedGame& b) {
+        return a.lastModified.ticks > b.lastModified.ticks;
     });
+    return out;
+}
+
+bool LocalGamesService::deleteSavedGame(const std::string& name) {
+    SavedGames games = loadSavedGames();
+    if (games.erase(name) == 0)
+        return false;
+    if (const std::string problem = storeSavedGames(games); !problem.empty()) {
+        logWarning("Games service: saved game \"" + name + "\" not deleted: " + problem);
+        return false;
+    }
+    return true;
 }
 
 // The frame.

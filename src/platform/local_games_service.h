@@ -93,6 +93,10 @@ public:
     [[nodiscard]] std::vector<std::pair<const AchievementInfo*, AchievementState>> achievements()
         const;
     [[nodiscard]] const LocalGamesServiceSettings& settings() const { return settings_; }
+    /// The saved games it keeps, newest first (of one written by two devices, its newest).
+    [[nodiscard]] std::vector<SavedGame> savedGames() const;
+    /// Removes a saved game; false when there is none of that name or it cannot be written.
+    bool deleteSavedGame(const std::string& name);
 
 private:
     struct Pending {

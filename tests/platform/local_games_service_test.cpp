@@ -6,6 +6,7 @@
 
 #include "platform/games_service_view.h"
 #include "platform/graphic.h"
+#include "platform/input.h"
 #include "support/engine_fixture.h"
 
 namespace dv::test {
@@ -320,6 +321,65 @@ TEST_F(SavedGamesTest, BadNamesFaultsAndSignedOutRequestsAreRefused) {
     EXPECT_EQ(commit(out, g, {1}, 1), GamesStatus::AuthenticationError);
     LocalGamesService& after = install();
     EXPECT_TRUE(read(after, open(after, "default")).empty()) << "nothing was written";
+}
+
+TEST_F(SavedGamesTest, TheSelectionViewChoosesDeletesCreatesOrClosesWithoutAChoice) {
+    LocalGamesService& s = install();
+    for (const char* name : {"alpha", "beta", "gamma"}) {
+        clock_->advance(60);
+        commit(s, open(s, name), {1}, 5);
+    }
+    // Canvas pixels from the bottom left: the rows from the top, newest first; each row's
+    // delete button at its right end; "new" under the rows.
+    const auto tapAt = [&](float x, float y) {
+        engine.input().movePointer({x, y});
+        engine.input().setButton(0, true);
+        step();
+        engine.input().setButton(0, false);
+        step();
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        SelectStatus status;
+        std::string chosen;
+    };
+    const std::vector<Case> cases{
+        {"a row", [&] { tapAt(960, 715); }, SelectStatus::SavedGameSelected, "beta"},
+        {"elsewhere", [&] { tapAt(100, 100); }, SelectStatus::UserClosedUI, ""},
+        {"Back", [&] { engine.input().pressKey(Key::Escape); }, SelectStatus::UserClosedUI, ""},
+        {"new", [&] { tapAt(960, 545); }, SelectStatus::SavedGameSelected, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::optional<std::pair<SelectStatus, SavedGame>> answer;
+        s.showSavedGamesView("Player's saves", 2, true, true,
+                             [&](SelectStatus st, SavedGame g) { answer.emplace(st, g); });
+        step();
+        const auto shown = s.describeState()["view"];
+        ASSERT_EQ(shown["kind"], "savedGames");
+        EXPECT_EQ(shown["title"], "Player's saves");
+        ASSERT_EQ(shown["savedGames"].size(), 2u) << "at most two, newest first";
+        EXPECT_EQ(shown["savedGames"][0]["name"], "gamma");
+        c.act();
+        const auto [status, game] = await(answer);
+        EXPECT_EQ(status, c.status);
+        EXPECT_EQ(game.name, c.chosen);
+        EXPECT_EQ(s.describeState()["view"], nlohmann::json());
+    }
+
+    std::optional<SelectStatus> answer;
+    s.showSavedGamesView("Saves", 3, false, true, [&](SelectStatus st, SavedGame) { answer = st; });
+    step();
+    tapAt(1400, 885);
+    EXPECT_FALSE(answer) << "deleting keeps the view up";
+    const auto shown = s.describeState()["view"]["savedGames"];
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0]["name"], "beta");
+    ASSERT_EQ(s.savedGames().size(), 2u);
+    EXPECT_EQ(s.savedGames()[1].name, "alpha");
+    engine.input().pressKey(Key::Escape);
+    EXPECT_EQ(await(answer), SelectStatus::UserClosedUI);
 }
 
 TEST(GamesFaultsTest, ListsAreReadOrRefusedNamingTheEntry) {
