@@ -318,10 +318,12 @@ TEST_P(CloudSelectionTest, TheSelectionViewOpensOnlyWhenSignedIn) {
     LocalGamesService& service = useService(GetParam().faults);
     start(recordWith(60, 2, 0));
     step(settle);
-    const nlohmann::json before = service.describeState()["pendingAnswers"];
     cloud().showUI();
-    EXPECT_EQ(service.describeState()["pendingAnswers"] != before, GetParam().opens);
+    step();
+    EXPECT_EQ(service.describeState()["view"].is_object(), GetParam().opens);
+    engine.input().pressKey(Key::Escape);
     step(settle);
+    EXPECT_EQ(service.describeState()["view"], nlohmann::json()) << "Back closed it";
     EXPECT_EQ(SaveLoadManager::latestData->puzzleStage, 2) << "closing the view changes nothing";
 }
 
