@@ -43,8 +43,11 @@ void BM_PlayerDataDecode(benchmark::State& state) {
 }
 BENCHMARK(BM_PlayerDataDecode);
 
-// One whole save as the game makes it: apply, encode, write beside, flush, rename.
+// One save as the game makes it, on the game thread: apply, encode and hand the bytes to the
+// writer (the disk work goes on meanwhile on the writer's thread, coalescing what comes faster).
+// With the argument 1, every save also waits until it is on disk: the whole cost of a save.
 void BM_SavePlayer(benchmark::State& state) {
+    const bool flushEach = state.range(0) != 0;
     std::string pattern = (std::filesystem::temp_directory_path() / "dv-bench-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) {
         state.SkipWithError("no temporary folder");
@@ -56,14 +59,18 @@ void BM_SavePlayer(benchmark::State& state) {
         ProgramStatics::reset();
         SaveLoadManager::latestData = std::make_shared<PlayerData>(midGame());
         int stage = 0;
-        for (auto _ : state)
+        for (auto _ : state) {
             SaveLoadManager::SavePlayer(PlayerData::DataType::PuzzleStage, ++stage % 30);
+            if (flushEach)
+                SaveLoadManager::Flush();
+        }
+        SaveLoadManager::Flush();
         ProgramStatics::reset();
     }
     std::error_code ec;
     std::filesystem::remove_all(pattern, ec);
 }
-BENCHMARK(BM_SavePlayer)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SavePlayer)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace dv

@@ -36,6 +36,7 @@ Engine::Engine()
 }
 
 Engine::~Engine() {
+    saveWriter_.flush();
     if (currentEngine == this)
         currentEngine = nullptr;
 }
@@ -268,6 +269,7 @@ void Engine::step(float dt) {
     time_ += dt;
     applySceneRequests();
     mainThread_.drain();
+    saveWriter_.deliver();
     inputTaken_ = gamesService_->update(*this, input_);
     runFirstFrameHooks();
     runFixedSteps();

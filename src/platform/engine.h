@@ -21,6 +21,7 @@
 #include "platform/random_source.h"
 #include "platform/routine.h"
 #include "platform/routine_scheduler.h"
+#include "platform/save_writer.h"
 #include "platform/scene_node.h"
 
 namespace dv {
@@ -90,13 +91,19 @@ public:
     AppServices& app() { return *app_; }
     AudioBackend& audio() { return *audio_; }
     DataFolder& dataFolder() { return dataFolder_; }
+    /// Writes saves off the game thread; what became of them is delivered at the start of each
+    /// frame. Flushed when the data folder changes and before the engine goes.
+    SaveWriter& saveWriter() { return saveWriter_; }
     /// Default: a service in memory that knows no achievements.
     GamesService& gamesService() { return *gamesService_; }
     void setClock(std::unique_ptr<Clock> clock) { clock_ = std::move(clock); }
     void setPreferences(std::unique_ptr<PreferenceStore> p) { preferences_ = std::move(p); }
     void setApp(std::unique_ptr<AppServices> app) { app_ = std::move(app); }
     void setAudio(std::unique_ptr<AudioBackend> audio) { audio_ = std::move(audio); }
-    void setDataFolder(DataFolder folder) { dataFolder_ = std::move(folder); }
+    void setDataFolder(DataFolder folder) {
+        saveWriter_.flush();
+        dataFolder_ = std::move(folder);
+    }
     void setGamesService(std::unique_ptr<GamesService> s) { gamesService_ = std::move(s); }
     void setSceneSource(SceneSource* source) { sceneSource_ = source; }
 
@@ -190,6 +197,7 @@ private:
     std::unique_ptr<AppServices> app_;
     std::unique_ptr<AudioBackend> audio_;
     DataFolder dataFolder_;
+    SaveWriter saveWriter_;
     std::unique_ptr<GamesService> gamesService_;
     SceneSource* sceneSource_ = nullptr;
 

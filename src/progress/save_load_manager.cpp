@@ -73,10 +73,15 @@ void SaveLoadManager::SavePlayer(PlayerData::DataType type, int i) {
         cloud->SaveToCloud();
     if (!keptFileProblem.empty())
         return;
-    const std::string path = SavePath();
-    report(writeFileAtomically(Engine::current().dataFolder().files(), path,
-                               PlayerDataCodec::encode(*latestData)),
-           path);
+    Engine& engine = Engine::current();
+    std::string path = SavePath();
+    engine.saveWriter().write(engine.dataFolder().files(), path,
+                              PlayerDataCodec::encode(*latestData),
+                              [path](const WriteOutcome& outcome) { report(outcome, path); });
+}
+
+void SaveLoadManager::Flush() {
+    Engine::current().saveWriter().flush();
 }
 
 void SaveLoadManager::report(const WriteOutcome& outcome, const std::string& path) {
@@ -112,6 +117,7 @@ void SaveLoadManager::keepUnopenedFile(const std::string& path, const std::strin
 
 void SaveLoadManager::LoadPlayer(PlayerData::DataType type) {
     firstUse();
+    Flush();
     const std::string path = SavePath();
     std::vector<std::uint8_t> bytes;
     const std::error_code ec =

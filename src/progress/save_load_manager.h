@@ -13,7 +13,8 @@
 namespace dv {
 
 /// Owns the player's progress for the whole run: the held record, the save file it is written to
-/// after every change, and the connectivity probe. Main thread only.
+/// after every change, and the connectivity probe. Main thread only; the file itself is written
+/// by the engine's save writer.
 class SaveLoadManager {
 public:
     SaveLoadManager() = delete;
@@ -46,9 +47,13 @@ public:
     static inline std::string lastSaveProblem;
 
     /// Applies one change to the held record (holding a fresh one, unchanged, if none is held),
-    /// asks the cloud save to mirror it and rewrites the save file. A failed write is logged once
-    /// and leaves the previous file as it was.
+    /// asks the cloud save to mirror it and hands the encoded record to the engine's save writer,
+    /// which rewrites the save file off the game thread. A failed write is logged once, at the
+    /// start of a later frame or at Flush, and leaves the previous file as it was.
     static void SavePlayer(PlayerData::DataType type, int i = 0);
+    /// Waits until the saves handed over so far are on disk and logs what failed. Loads flush
+    /// first, and so does the engine before it goes.
+    static void Flush();
     /// Reads the save file into a new held record, at the game's array lengths, and applies it
     /// (LoadData). No file or an empty one gives a fresh record; a damaged one is moved aside
     /// with a warning and a fresh record is held; one the system will not open is kept (see

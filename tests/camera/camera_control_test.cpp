@@ -153,6 +153,7 @@ TEST_F(CameraControlTest, TheMoveTutorialFollowsTheZoomOutOnceTheViewIsOutOrTheF
                          Case{"fingers lifted while zoomed in", 3, true, true},
                          Case{"zoomed out to 1.1", 40, false, true}}) {
         SCOPED_TRACE(c.name);
+        SaveLoadManager::Flush();
         ProgramStatics::reset();
         std::filesystem::remove(savePath());
         load();

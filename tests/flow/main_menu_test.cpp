@@ -31,7 +31,10 @@ protected:
         std::filesystem::create_directories(dataDir);
         engine.setDataFolder(DataFolder(dataDir));
     }
-    void TearDown() override { std::filesystem::remove_all(dataDir); }
+    void TearDown() override {
+        DirectorTest::TearDown();
+        std::filesystem::remove_all(dataDir);
+    }
 
     /// Loads the scene with `stage` and `language` saved, as a restart would find them.
     void start(int stage = 0, LanguageSetting::Language language = LanguageSetting::Language::EN) {

@@ -27,6 +27,7 @@ TEST(GameSessionDump, CarriesTheHeldProgressRecordByFieldName) {
     EXPECT_EQ(record["puzzleStage"], 3);
     EXPECT_EQ(record["tutorial"], (nlohmann::json{false, true, false, false, false}));
     EXPECT_EQ(record["playTime"]["text"], "00:00:00");
+    SaveLoadManager::Flush();
     EXPECT_TRUE(std::filesystem::exists(dir / "sp.mrtumnil"));
     std::filesystem::remove_all(dir);
 }

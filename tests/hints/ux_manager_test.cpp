@@ -267,6 +267,7 @@ TEST_F(UXManagerTest, ATutorialKeepsItsDismissalWhenAnotherKindIsShownMeanwhile)
         EXPECT_FALSE(indicator("Tutorial").activeSelf());
         EXPECT_FALSE(UXManager::CheckWaitToDisable());
         UXManager::StopUX(Type::None, true);
+        SaveLoadManager::Flush();
         std::filesystem::remove(savePath());
         SaveLoadManager::latestData = nullptr;
         step();

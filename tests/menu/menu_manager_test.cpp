@@ -302,6 +302,7 @@ TEST_F(MenuTest, ResettingTheProgressReturnsOnlyTheStageToTheFirstPuzzle) {
     menu->Yes();
     EXPECT_TRUE(PlayerManager::IsResetGame());
     EXPECT_FALSE(PlayerManager::IsExitGame());
+    SaveLoadManager::Flush();
     std::string problem;
     const auto bytes = PlayerDataCodec::readFile(SaveLoadManager::SavePath(), problem);
     ASSERT_TRUE(bytes) << problem;
@@ -373,6 +374,7 @@ TEST_F(MenuTest, TwoLanguageSwitchesReturnToEnglishSavingTheLanguageEachTime) {
     build();
     EXPECT_EQ(text(menu->startTxt), "continue");
     const auto savedLanguage = [] {
+        SaveLoadManager::Flush();
         std::string problem;
         const auto bytes = PlayerDataCodec::readFile(SaveLoadManager::SavePath(), problem);
         const auto data = PlayerDataCodec::decode(*bytes, problem);

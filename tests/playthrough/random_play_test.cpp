@@ -28,6 +28,7 @@ TEST(RandomPlay, ThousandsOfGesturesLeaveNoWarningNoErrorAndASaveThatReadsBack) 
                           << logLevelName(line.level) << ": " << line.text;
 
         ASSERT_TRUE(SaveLoadManager::latestData);
+        SaveLoadManager::Flush();
         std::string error;
         const auto bytes = readFile(data / "sp.mrtumnil", error);
         ASSERT_TRUE(bytes) << error;

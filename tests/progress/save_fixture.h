@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "progress/save_load_manager.h"
 #include "support/engine_fixture.h"
 
 namespace dv::test {
@@ -30,7 +31,11 @@ protected:
     }
 
     [[nodiscard]] std::filesystem::path savePath() const { return folder / "sp.mrtumnil"; }
-    [[nodiscard]] std::vector<std::uint8_t> saveBytes() const { return bytesOf(savePath()); }
+    /// The save file's bytes once the saves handed to the writer so far are on disk.
+    [[nodiscard]] std::vector<std::uint8_t> saveBytes() const {
+        SaveLoadManager::Flush();
+        return bytesOf(savePath());
+    }
     void writeSave(const std::vector<std::uint8_t>& bytes) const {
         std::ofstream out(savePath(), std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(bytes.data()),

@@ -16,11 +16,12 @@ using Step = FaultyFileOperations::Step;
 
 constexpr int diskErrors[] = {EIO, ENOSPC, EACCES, EROFS};
 
-// The save on a disk that fails on cue. Every check is made after a frame has run past the
-// saves, so that it holds as well when the writing is done on another thread.
+// The save on a disk that fails on cue. The writing is done on another thread: every check is
+// made after the saves are flushed, and the disk outlives what is still being written.
 class SaveDiskTest : public SaveTest {
 protected:
     SaveDiskTest() { engine.setDataFolder(DataFolder(folder, disk)); }
+    ~SaveDiskTest() override { SaveLoadManager::Flush(); }
 
     [[nodiscard]] std::optional<PlayerData> saved() const {
         std::string error;
@@ -39,6 +40,7 @@ TEST_F(SaveDiskTest, AStepFailingKeepsAReadableSaveIsLoggedOnceAndTheNextSaveSuc
     SaveLoadManager::LoadPlayer(Type::All);
     int stage = 1;
     SaveLoadManager::SavePlayer(Type::PuzzleStage, stage);
+    SaveLoadManager::Flush();
     for (const Step failing : FaultyFileOperations::writeSteps) {
         for (const int error : diskErrors) {
             SCOPED_TRACE(std::string(FaultyFileOperations::name(failing)) + ", " +
@@ -47,7 +49,7 @@ TEST_F(SaveDiskTest, AStepFailingKeepsAReadableSaveIsLoggedOnceAndTheNextSaveSuc
             disk.fail(failing, error);
             SaveLoadManager::SavePlayer(Type::PuzzleStage, ++stage);
             SaveLoadManager::SavePlayer(Type::Stamps, 2);
-            step();
+            SaveLoadManager::Flush();
 
             // Only the folder's flush comes after the new file took the old one's place.
             const bool replaced = failing == Step::SyncFolder;
@@ -67,7 +69,7 @@ TEST_F(SaveDiskTest, AStepFailingKeepsAReadableSaveIsLoggedOnceAndTheNextSaveSuc
 
             disk.heal();
             SaveLoadManager::SavePlayer(Type::None);
-            step();
+            SaveLoadManager::Flush();
             EXPECT_EQ(log().lines().back().text, "Progress saved again to " + savePath().string());
             SaveLoadManager::LoadPlayer(Type::All);
             EXPECT_EQ(SaveLoadManager::latestData->puzzleStage, stage);
@@ -80,7 +82,7 @@ TEST_F(SaveDiskTest, AFailedFirstSaveDoesNotSpeakOfAPreviousFile) {
     SaveLoadManager::LoadPlayer(Type::All);
     disk.fail(Step::Write, ENOSPC);
     SaveLoadManager::SavePlayer(Type::PuzzleStage, 3);
-    step();
+    SaveLoadManager::Flush();
     EXPECT_EQ(log().lines().back().text,
               "Progress not saved, and there is no earlier save file: cannot write " +
                   savePath().string() + ".tmp-" + std::to_string(::getpid()) +
@@ -104,7 +106,7 @@ TEST_F(SaveDiskTest, ASaveThatCannotBeOpenedIsKeptAsItIsAndNotOverwritten) {
         ASSERT_TRUE(SaveLoadManager::latestData);
         EXPECT_EQ(*SaveLoadManager::latestData, PlayerData()) << "play goes on with new progress";
         SaveLoadManager::SavePlayer(Type::PuzzleStage, 2);
-        step();
+        SaveLoadManager::Flush();
         EXPECT_EQ(saveBytes(), bytes);
         EXPECT_TRUE(otherFiles().empty()) << "nothing is moved aside";
         const std::vector<LogCapture::Line> lines = linesSince(logged);
@@ -121,7 +123,7 @@ TEST_F(SaveDiskTest, ASaveThatCannotBeOpenedIsKeptAsItIsAndNotOverwritten) {
         SaveLoadManager::LoadPlayer(Type::All);
         EXPECT_EQ(SaveLoadManager::latestData->puzzleStage, 7);
         SaveLoadManager::SavePlayer(Type::PuzzleStage, 8);
-        step();
+        SaveLoadManager::Flush();
         ASSERT_TRUE(saved());
         EXPECT_EQ(saved()->puzzleStage, 8);
     }

@@ -19,12 +19,17 @@ using Type = PlayerData::DataType;
 TEST_F(SaveTest, ASaveLoopKilledAtAnyMomentAlwaysLeavesAReadableFile) {
     SaveLoadManager::LoadPlayer(Type::All);
     SaveLoadManager::SavePlayer(Type::None);
+    SaveLoadManager::Flush();
     std::mt19937 random(20260101);
     std::uniform_int_distribution<int> delayMicroseconds(0, 4000);
     for (int kill = 0; kill < 30; ++kill) {
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
+            // A fork holds no thread but its own: the child saves through an engine whose
+            // writer starts a thread of its own.
+            Engine childEngine;
+            childEngine.setDataFolder(DataFolder(folder));
             for (int stage = 1;; ++stage) {
                 SaveLoadManager::SavePlayer(Type::Stamps, stage % 20);
                 SaveLoadManager::SavePlayer(Type::PuzzleStage, stage);

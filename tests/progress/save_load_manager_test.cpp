@@ -274,6 +274,7 @@ TEST_F(SaveLoadManagerTest, AFailedWriteIsLoggedAndLeavesThePreviousFileIntact) 
         savePath().string() + ".tmp-" + std::to_string(::getpid());
     std::filesystem::create_directory(blocker);
     SaveLoadManager::SavePlayer(Type::PuzzleStage, 6);
+    SaveLoadManager::Flush();
     std::filesystem::remove(blocker);
     EXPECT_EQ(saveBytes(), before);
     EXPECT_EQ(log().lines().back().level, LogLevel::Error);

@@ -35,6 +35,8 @@ protected:
         std::filesystem::create_directories(dataFolder_);
         engine.setDataFolder(DataFolder(dataFolder_));
     }
+    /// Before any fixture removes its folders: the saves still being written go to disk.
+    void TearDown() override { engine.saveWriter().flush(); }
     ~EngineTest() override {
         std::error_code ec;
         std::filesystem::remove_all(dataFolder_, ec);
