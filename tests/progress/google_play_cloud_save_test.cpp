@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <functional>
+#include <memory>
 
 #include "dialogue/language_setting.h"
 #include "platform/local_games_service.h"
@@ -50,52 +52,54 @@ protected:
         return kept;
     }
 
-    /// Another device wrote `bytes` as the saved game "default".
-    void cloudHolds(const std::vector<std::uint8_t>& bytes) {
+    /// Another device on the same service folder, signed in.
+    std::unique_ptr<LocalGamesService> otherDevice() {
         LocalGamesServiceSettings settings;
         settings.folder = folder / "games-service";
-        LocalGamesService other(std::move(settings));
-        Engine& e = engine;
-        other.activate();
-        other.authenticate([](SignInStatus) {});
+        auto other = std::make_unique<LocalGamesService>(std::move(settings));
+        other->activate();
+        other->authenticate([](SignInStatus) {});
+        runUntil(*other, [&] { return other->isAuthenticated(); });
+        return other;
+    }
+    /// Drives `service` until `done` holds, a few frames at most.
+    void runUntil(LocalGamesService& service, const std::function<bool()>& done) {
+        for (int i = 0; i < settle && !done(); ++i)
+            service.update(engine, engine.input());
+    }
+    /// Opens the saved game "default" on `service` and hands it to `use`.
+    static void openDefault(LocalGamesService& service,
+                            std::function<void(GamesStatus, SavedGame)> use) {
+        service.openSavedGame("default", SavedGameSource::ReadCacheOrNetwork,
+                              ConflictPolicy::LongestPlaytime, std::move(use));
+    }
+
+    /// Another device wrote `bytes` as the saved game "default".
+    void cloudHolds(const std::vector<std::uint8_t>& bytes) {
+        const std::unique_ptr<LocalGamesService> other = otherDevice();
         bool written = false;
-        for (int i = 0; i < settle && !other.isAuthenticated(); ++i)
-            other.update(e, e.input());
-        other.openSavedGame(
-            "default", SavedGameSource::ReadCacheOrNetwork, ConflictPolicy::LongestPlaytime,
-            [&](GamesStatus status, SavedGame game) {
-                ASSERT_EQ(status, GamesStatus::Success);
-                other.commitSavedGame(game, {}, bytes, [&](GamesStatus s, SavedGame) {
-                    written = s == GamesStatus::Success;
-                });
+        openDefault(*other, [&](GamesStatus status, SavedGame game) {
+            ASSERT_EQ(status, GamesStatus::Success);
+            other->commitSavedGame(game, {}, bytes, [&](GamesStatus s, SavedGame) {
+                written = s == GamesStatus::Success;
             });
-        for (int i = 0; i < settle && !written; ++i)
-            other.update(e, e.input());
+        });
+        runUntil(*other, [&] { return written; });
         ASSERT_TRUE(written);
     }
 
     /// The bytes of the saved game "default" as the service keeps them, read by another device.
     std::vector<std::uint8_t> cloudBytes() {
-        LocalGamesServiceSettings settings;
-        settings.folder = folder / "games-service";
-        LocalGamesService other(std::move(settings));
-        Engine& e = engine;
-        other.activate();
-        other.authenticate([](SignInStatus) {});
-        for (int i = 0; i < settle && !other.isAuthenticated(); ++i)
-            other.update(e, e.input());
+        const std::unique_ptr<LocalGamesService> other = otherDevice();
         std::vector<std::uint8_t> bytes;
         bool read = false;
-        other.openSavedGame("default", SavedGameSource::ReadCacheOrNetwork,
-                            ConflictPolicy::LongestPlaytime, [&](GamesStatus, SavedGame game) {
-                                other.readSavedGame(
-                                    game, [&](GamesStatus, std::vector<std::uint8_t> data) {
-                                        bytes = std::move(data);
-                                        read = true;
-                                    });
-                            });
-        for (int i = 0; i < settle && !read; ++i)
-            other.update(e, e.input());
+        openDefault(*other, [&](GamesStatus, SavedGame game) {
+            other->readSavedGame(game, [&](GamesStatus, std::vector<std::uint8_t> data) {
+                bytes = std::move(data);
+                read = true;
+            });
+        });
+        runUntil(*other, [&] { return read; });
         return bytes;
     }
 
