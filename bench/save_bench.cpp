@@ -57,7 +57,7 @@ void BM_SavePlayer(benchmark::State& state) {
         Engine engine;
         engine.setDataFolder(DataFolder(pattern));
         ProgramStatics::reset();
-        SaveLoadManager::latestData = std::make_shared<PlayerData>(midGame());
+        SaveLoadManager::statics.latestData = std::make_shared<PlayerData>(midGame());
         int stage = 0;
         for (auto _ : state) {
             SaveLoadManager::SavePlayer(PlayerData::DataType::PuzzleStage, ++stage % 30);

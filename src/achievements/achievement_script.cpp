@@ -56,7 +56,7 @@ bool validFlag(int i, const char* operation) {
 }
 
 bool flagOf(const FlagArray PlayerData::*flags, int i) {
-    const PlayerData* data = SaveLoadManager::latestData.get();
+    const PlayerData* data = SaveLoadManager::statics.latestData.get();
     return data && (data->*flags)[static_cast<std::size_t>(i)];
 }
 
@@ -86,7 +86,7 @@ void AchievementScript::UnlockAchievement(AchievementName name) {
     const char* id = identifier(name, "UnlockAchievement");
     if (!id || !statics.signedIn)
         return;
-    if (AudioManager* audio = AudioManager::instance.get())
+    if (AudioManager* audio = AudioManager::statics.instance.get())
         audio->PlayClip(AudioManager::SFXType::Quest, 0, true);
     // The service's answer changes nothing here: an unlock is reported again whenever it
     // happens again.

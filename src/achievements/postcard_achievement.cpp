@@ -28,7 +28,7 @@ void PostcardAchievement::onCreate() {
 }
 
 void PostcardAchievement::CheckStamps() {
-    const PlayerData* data = SaveLoadManager::latestData.get();
+    const PlayerData* data = SaveLoadManager::statics.latestData.get();
     if (!data)
         return;
     const std::size_t shown =

@@ -37,11 +37,11 @@ float lerp(float a, float b, float t) {
 }  // namespace
 
 void AudioManager::onCreate() {
-    if (AudioManager* other = instance.get(); other && other != this) {
+    if (AudioManager* other = statics.instance.get(); other && other != this) {
         engine().destroy(&node());
         return;
     }
-    instance = this;
+    statics.instance = this;
     statics.aSStatic = aS;
     const PreferenceStore& preferences = engine().preferences();
     // The preference file is the player's to edit: a volume outside 0..1 would keep the music
@@ -177,7 +177,7 @@ void AudioManager::changeMusic(AudioSource& music) {
 }
 
 nlohmann::json AudioManager::describeState() {
-    const AudioManager* manager = instance.get();
+    const AudioManager* manager = statics.instance.get();
     if (!manager)
         return nullptr;
     const AudioSource* music = manager->aS.get();

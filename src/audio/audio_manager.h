@@ -39,8 +39,24 @@ public:
     /// The music selected at start and, afterwards, the music selected now.
     BGMType currentBGM = BGMType::MainMenu;
 
-    /// The single live manager.
-    static inline Ref<AudioManager> instance;
+    /// What lives for the whole program, with its values at program start; `statics = {}`
+    /// starts it over.
+    struct Statics {
+        /// The single live manager.
+        Ref<AudioManager> instance;
+
+    private:
+        friend class AudioManager;
+        /// The music source of `instance`, for the static volume operations.
+        Ref<AudioSource> aSStatic;
+        /// The music change requested; `MainMenu` (0) means none.
+        BGMType changeBGMusic = BGMType::MainMenu;
+        /// Seconds the requested change waits at least while the old music fades out.
+        float waitTime = 0;
+        /// The player's music volume, 0..1: where the music (re)starts and returns to.
+        float playerVolume = 1;
+    };
+    static Statics statics;
 
     /// Plays `sfxClip[audioType]` once; `dir` is the stereo pan, -1 left to 1 right.
     void PlayClip(SFXType audioType, float dir = 0, bool stopPrevious = false);
@@ -67,20 +83,6 @@ public:
     void onFrame() override;
 
 private:
-    friend struct ProgramStatics;
-    /// What lives for the whole program; reset with it.
-    struct Statics {
-        /// The music source of `instance`, for the static volume operations.
-        Ref<AudioSource> aSStatic;
-        /// The music change requested; `MainMenu` (0) means none.
-        BGMType changeBGMusic = BGMType::MainMenu;
-        /// Seconds the requested change waits at least while the old music fades out.
-        float waitTime = 0;
-        /// The player's music volume, 0..1: where the music (re)starts and returns to.
-        float playerVolume = 1;
-    };
-    static Statics statics;
-
     /// The clip of `list[index]`, or none where the list has no such entry.
     [[nodiscard]] static AudioClipRef entry(const std::vector<AudioClipRef>& list,
                                             std::int32_t index);

@@ -54,43 +54,43 @@ nlohmann::json CameraControl::describeState() {
     const Camera* main = engine ? engine->mainCamera() : nullptr;
     const Vec2 pan = main ? main->node().localPosition : Vec2{};
     return {{"pan", {pan.x, pan.y}},
-            {"zoom", viewZoom},
-            {"sensitivity", maxMultiplier},
-            {"moveMultiplier", moveMultiplier},
-            {"cineModeComplete", cineModeComplete},
-            {"exitScene", exitScene},
-            {"forcedZoom", zoomNow}};
+            {"zoom", statics.viewZoom},
+            {"sensitivity", statics.maxMultiplier},
+            {"moveMultiplier", statics.moveMultiplier},
+            {"cineModeComplete", statics.cineModeComplete},
+            {"exitScene", statics.exitScene},
+            {"forcedZoom", statics.zoomNow}};
 }
 
 bool CameraControl::IsZoomed() {
-    return viewZoom >= maxCamZoom.z / 1.2f && cineModeComplete;
+    return statics.viewZoom >= maxCamZoom.z / 1.2f && statics.cineModeComplete;
 }
 
 void CameraControl::SetMultiplier() {
     PreferenceStore& prefs = engine().preferences();
-    maxMultiplier = prefs.getFloat("Sensitivity", 1.0f);
-    moveMultiplier = maxMultiplier;
+    statics.maxMultiplier = prefs.getFloat("Sensitivity", 1.0f);
+    statics.moveMultiplier = statics.maxMultiplier;
 }
 
 void CameraControl::SetMultiplier(float f) {
-    maxMultiplier += f;
-    if (maxMultiplier > 6)
-        maxMultiplier = 1;
+    statics.maxMultiplier += f;
+    if (statics.maxMultiplier > 6)
+        statics.maxMultiplier = 1;
 }
 
 Vec3 CameraControl::viewPosition() const {
     const Vec2 p = cam->node().localPosition;
-    return {p.x, p.y, viewZoom};
+    return {p.x, p.y, statics.viewZoom};
 }
 
 void CameraControl::setViewPosition(Vec3 p) {
-    viewZoom = p.z;
+    statics.viewZoom = p.z;
     // The content follows the pan position times the multiplier: keep the pan where the
     // content, at this zoom, still fills the view.
-    if (cameraRt && moveMultiplier > 0) {
+    if (cameraRt && statics.moveMultiplier > 0) {
         const Rect reach = layerReach(*cameraRt);
-        const Vec2 lo = reach.min * (-1 / moveMultiplier);
-        const Vec2 hi = reach.max() * (-1 / moveMultiplier);
+        const Vec2 lo = reach.min * (-1 / statics.moveMultiplier);
+        const Vec2 hi = reach.max() * (-1 / statics.moveMultiplier);
         p.x = std::clamp(p.x, std::min(lo.x, hi.x), std::max(lo.x, hi.x));
         p.y = std::clamp(p.y, std::min(lo.y, hi.y), std::max(lo.y, hi.y));
     }
@@ -141,7 +141,7 @@ bool CameraControl::hasContent() const {
 
 void CameraControl::easeContent() {
     cameraRt->localPosition =
-        ease(cameraRt->localPosition, mockPos.xy() * moveMultiplier, easeRate * stepTime());
+        ease(cameraRt->localPosition, mockPos.xy() * statics.moveMultiplier, easeRate * stepTime());
     // A zoom out shrinks the content at once while its position is still easing.
     keepLayerInView(*cameraRt);
 }
@@ -149,30 +149,32 @@ void CameraControl::easeContent() {
 void CameraControl::easeParallax() {
     const Vec2 pan = viewPosition().xy();
     const float fraction = easeRate * stepTime();
-    bgRt->localPosition = ease(bgRt->localPosition, pan * (bgoffset * moveMultiplier), fraction);
+    bgRt->localPosition =
+        ease(bgRt->localPosition, pan * (bgoffset * statics.moveMultiplier), fraction);
     keepLayerInView(*bgRt);
-    fgRt->localPosition = ease(fgRt->localPosition, pan * (fgoffset * moveMultiplier), fraction);
+    fgRt->localPosition =
+        ease(fgRt->localPosition, pan * (fgoffset * statics.moveMultiplier), fraction);
 }
 
 void CameraControl::onCreate() {
     SetMultiplier();
     cam = engine().mainCamera();
-    viewZoom = zoomedOut;
+    statics.viewZoom = zoomedOut;
     if (cam)
         originPos = viewPosition();
-    cineMode = false;
-    cineModeComplete = false;
-    zoomNow = false;
-    isZoom = false;
-    canRunDialogue = false;
+    statics.cineMode = false;
+    statics.cineModeComplete = false;
+    statics.zoomNow = false;
+    statics.isZoom = false;
+    statics.canRunDialogue = false;
     PreferenceStore& prefs = engine().preferences();
     if (prefs.hasKey("PinchMode"))
-        pinchMode = prefs.getInt("PinchMode") != 0;
-    maxMultiplier = prefs.getFloat("Sensitivity", 1.5f);
-    exitScene = false;
-    exitPause = false;
-    exitSceneMultiply = 1;
-    exitSceneWaitTime = 1;
+        statics.pinchMode = prefs.getInt("PinchMode") != 0;
+    statics.maxMultiplier = prefs.getFloat("Sensitivity", 1.5f);
+    statics.exitScene = false;
+    statics.exitPause = false;
+    statics.exitSceneMultiply = 1;
+    statics.exitSceneWaitTime = 1;
     SetUpCineMode();
     if (!hasContent()) {
         logError("CameraControl on " + node().path() +
@@ -194,16 +196,16 @@ void CameraControl::DefaultPos() {
     bgRt->localPosition = pan * bgoffset;
     fgRt->localPosition = pan * fgoffset;
     for (SceneNode* rt : {cameraRt.get(), bgRt.get(), fgRt.get()})
-        setLayerScale(*rt, viewZoom);
+        setLayerScale(*rt, statics.viewZoom);
 }
 
 void CameraControl::onFixedStep() {
     currentLerpTime = std::min(currentLerpTime + stepTime(), lerpTime);
     perc = lerpTime > 0 ? currentLerpTime / lerpTime : 1;
     CineModeLerp();
-    if (!hasContent() || MenuManager::IsInGameMenuOpened() || exitScene)
+    if (!hasContent() || MenuManager::IsInGameMenuOpened() || statics.exitScene)
         return;
-    if (zoomNow) {
+    if (statics.zoomNow) {
         ForceZoom();
         return;
     }
@@ -223,7 +225,7 @@ void CameraControl::onFixedStep() {
         tapWaitTime = 0;
 
     Zoom();
-    if (pinchMode && isZoom)
+    if (statics.pinchMode && statics.isZoom)
         return;
 
     if (held) {
@@ -232,15 +234,15 @@ void CameraControl::onFixedStep() {
         camPos = {world.x, world.y, view.z};
         setViewPosition({camPos.x, camPos.y, view.z});
         mockPos = -viewPosition();
-    } else if (!isZoom) {
-        moveMultiplier = maxMultiplier;
+    } else if (!statics.isZoom) {
+        statics.moveMultiplier = statics.maxMultiplier;
     }
     easeContent();
     easeParallax();
 }
 
 void CameraControl::Zoom() {
-    if (pinchMode) {
+    if (statics.pinchMode) {
         Pinch();
         return;
     }
@@ -253,26 +255,26 @@ void CameraControl::Zoom() {
         setViewPosition(view);
         setLayerScale(*bgRt, view.z * 1.03f);
         setLayerScale(*fgRt, view.z * 1.5f);
-        isZoom = true;
-        moveMultiplier = maxMultiplier;
+        statics.isZoom = true;
+        statics.moveMultiplier = statics.maxMultiplier;
     } else if (!held && !input.held(1)) {
-        isZoom = false;
+        statics.isZoom = false;
     }
     if (input.held(1) || PlayerManager::IsExitGame()) {
         const float z = viewPosition().z;
         setViewPosition({originPos.x, originPos.y, z + (zoomedOut - z) * clamp01(easeRate * dt)});
         mockPos = -viewPosition();
-        isZoom = false;
+        statics.isZoom = false;
     }
     const float z = viewPosition().z;
     if (z >= zoomedOut) {
         for (SceneNode* rt : {cameraRt.get(), bgRt.get(), fgRt.get()})
             setLayerScale(*rt, z);
     }
-    if (startTut && (z <= 1.1f || input.released(0) || input.released(1))) {
+    if (statics.startTut && (z <= 1.1f || input.released(0) || input.released(1))) {
         if (PlayerManager* player = PlayerManager::Instance())
             player->RunTutorial(PlayerManager::Tutorial::Move);
-        startTut = false;
+        statics.startTut = false;
     }
 }
 
@@ -309,10 +311,10 @@ void CameraControl::Pinch() {
             if (approximatelyZero(d))
                 return;
             zoomFactor = d / initialDistance;
-            isZoom = true;
+            statics.isZoom = true;
         }
     } else {
-        isZoom = false;
+        statics.isZoom = false;
     }
     if (approximatelyZero(zoomFactor))
         return;
@@ -326,13 +328,13 @@ void CameraControl::Pinch() {
         setViewPosition({view.x, view.y, zoomedOut});
         return;
     }
-    if (!isZoom)
+    if (!statics.isZoom)
         return;
     const float z = view.z;
-    setViewPosition(
-        {camPos.x, camPos.y, z + (z * zoomFactor - z) * clamp01(stepTime() * moveMultiplier)});
+    setViewPosition({camPos.x, camPos.y,
+                     z + (z * zoomFactor - z) * clamp01(stepTime() * statics.moveMultiplier)});
     mockPos = -viewPosition();
-    moveMultiplier = maxMultiplier;
+    statics.moveMultiplier = statics.maxMultiplier;
     const float scale = std::clamp(viewPosition().z, zoomedOut, maxCamZoom.z);
     for (SceneNode* rt : {cameraRt.get(), bgRt.get(), fgRt.get()})
         setLayerScale(*rt, scale);
@@ -349,81 +351,83 @@ void CameraControl::SetUpCineMode() {
     GetCineBars();
     const Vec2 pixels = engine().canvasSize();
     const float h = pixels.y;
-    cineHidePosUp = {0, hiddenBarFactor * h};
-    cineHidePosDown = {0, -hiddenBarFactor * h};
-    cineRevealPosUp = {0, revealBarFactor * h};
-    cineRevealPosDown = {0, -revealBarFactor * h};
-    cineRevealOriPosUp = cineRevealPosUp;
-    cineRevealOriPosDown = cineRevealPosDown;
-    cineRevealEndPosUp = {0, endRevealBarFactor * h};
-    cineRevealEndPosDown = {0, -endRevealBarFactor * h};
+    statics.cineHidePosUp = {0, hiddenBarFactor * h};
+    statics.cineHidePosDown = {0, -hiddenBarFactor * h};
+    statics.cineRevealPosUp = {0, revealBarFactor * h};
+    statics.cineRevealPosDown = {0, -revealBarFactor * h};
+    statics.cineRevealOriPosUp = statics.cineRevealPosUp;
+    statics.cineRevealOriPosDown = statics.cineRevealPosDown;
+    statics.cineRevealEndPosUp = {0, endRevealBarFactor * h};
+    statics.cineRevealEndPosDown = {0, -endRevealBarFactor * h};
     if (cinematicBarUp && cinematicBarDown) {
         const Vec2 size{4 * pixels.x, 1.5f * h};
         cinematicBarUp->size = size;
         cinematicBarDown->size = size;
-        cinematicBarUp->localPosition = cineRevealPosUp * 0.5f;
-        cinematicBarDown->localPosition = cineRevealPosDown * 0.5f;
+        cinematicBarUp->localPosition = statics.cineRevealPosUp * 0.5f;
+        cinematicBarDown->localPosition = statics.cineRevealPosDown * 0.5f;
     } else {
         logError("CameraControl on " + node().path() +
                  ": the player manager has no cinematicBarUp and cinematicBarDown; cinematic "
                  "mode shows no bars");
     }
-    cineMode = false;
+    statics.cineMode = false;
 }
 
 void CameraControl::CineModeLerp() {
     SceneNode* up = cinematicBarUp.get();
     SceneNode* down = cinematicBarDown.get();
     const float dt = stepTime();
-    if (cineMode) {
-        canRunDialogue = false;
+    if (statics.cineMode) {
+        statics.canRunDialogue = false;
         if (up && down) {
-            const float fraction = dt * exitSceneMultiply * easeRate;
-            up->localPosition =
-                ease(up->localPosition, cineRevealPosUp * exitSceneMultiply, fraction);
+            const float fraction = dt * statics.exitSceneMultiply * easeRate;
+            up->localPosition = ease(up->localPosition,
+                                     statics.cineRevealPosUp * statics.exitSceneMultiply, fraction);
             down->localPosition =
-                ease(down->localPosition, cineRevealPosDown * exitSceneMultiply, fraction);
-            if ((up->localPosition - cineRevealPosUp).length() <= 1)
-                cineModeComplete = true;
+                ease(down->localPosition, statics.cineRevealPosDown * statics.exitSceneMultiply,
+                     fraction);
+            if ((up->localPosition - statics.cineRevealPosUp).length() <= 1)
+                statics.cineModeComplete = true;
         }
-        if (exitScene) {
+        if (statics.exitScene) {
             PlayerManager::Loading(true);
-            if (!exitPause) {
-                exitSceneWaitTime -= dt;
-                if (exitSceneWaitTime <= 0)
+            if (!statics.exitPause) {
+                statics.exitSceneWaitTime -= dt;
+                if (statics.exitSceneWaitTime <= 0)
                     StopExitScene(false);
             }
         }
         return;
     }
     if (!up || !down) {
-        canRunDialogue = true;
+        statics.canRunDialogue = true;
         return;
     }
-    up->localPosition = ease(up->localPosition, cineHidePosUp, perc / 100);
-    down->localPosition = ease(down->localPosition, cineHidePosDown, perc / 100);
-    if (!canRunDialogue && (up->localPosition - cineHidePosUp).length() <= dialogueBarDistance)
-        canRunDialogue = true;
+    up->localPosition = ease(up->localPosition, statics.cineHidePosUp, perc / 100);
+    down->localPosition = ease(down->localPosition, statics.cineHidePosDown, perc / 100);
+    if (!statics.canRunDialogue &&
+        (up->localPosition - statics.cineHidePosUp).length() <= dialogueBarDistance)
+        statics.canRunDialogue = true;
 }
 
 void CameraControl::CineMode(bool b, bool isExitMode) {
     if (!isExitMode)
-        exitSceneMultiply = 1;
-    if (!b && exitScene)
+        statics.exitSceneMultiply = 1;
+    if (!b && statics.exitScene)
         StopExitScene(false);
-    cineModeComplete = false;
-    cineMode = b;
+    statics.cineModeComplete = false;
+    statics.cineMode = b;
 }
 
 void CameraControl::ForceZoomNow(bool b, SceneNode* pos) {
-    zoomToPos = pos;
-    zoomNow = b;
+    statics.zoomToPos = pos;
+    statics.zoomNow = b;
     CineMode(b, false);
 }
 
 void CameraControl::ForceZoom() {
     easeParallax();
-    SceneNode* target = zoomToPos.get();
+    SceneNode* target = statics.zoomToPos.get();
     if (!target) {
         logError("CameraControl: the forced zoom's node is gone; the view stays");
         return;
@@ -445,26 +449,26 @@ void CameraControl::ForceZoom() {
 }
 
 void CameraControl::ExitScene(float waitTime, bool isEndScene) {
-    exitSceneWaitTime = waitTime;
+    statics.exitSceneWaitTime = waitTime;
     if (waitTime == 0)
-        exitPause = true;
-    exitSceneMultiply = exitBarFactor;
+        statics.exitPause = true;
+    statics.exitSceneMultiply = exitBarFactor;
     if (isEndScene) {
-        cineRevealPosUp = cineRevealEndPosUp;
-        cineRevealPosDown = cineRevealEndPosDown;
+        statics.cineRevealPosUp = statics.cineRevealEndPosUp;
+        statics.cineRevealPosDown = statics.cineRevealEndPosDown;
     }
-    exitScene = true;
+    statics.exitScene = true;
 }
 
 void CameraControl::StopExitScene(bool setCineBarEndPos) {
     PlayerManager::Loading(false);
-    exitSceneMultiply = 1;
+    statics.exitSceneMultiply = 1;
     if (setCineBarEndPos) {
-        cineRevealPosUp = cineRevealOriPosUp;
-        cineRevealPosDown = cineRevealOriPosDown;
+        statics.cineRevealPosUp = statics.cineRevealOriPosUp;
+        statics.cineRevealPosDown = statics.cineRevealOriPosDown;
     }
-    exitScene = false;
-    exitPause = false;
+    statics.exitScene = false;
+    statics.exitPause = false;
 }
 
 }  // namespace dv

@@ -17,6 +17,41 @@ public:
     static constexpr const char* typeName = "CameraControl";
     static void describe(TypeBuilder<CameraControl>& t);
 
+    /// What lives for the whole program, with its values at program start; `statics = {}`
+    /// starts it over.
+    struct Statics {
+        /// Pinch zoom instead of two-finger zoom. False until the camera reads the preference.
+        bool pinchMode = false;
+
+    private:
+        friend class CameraControl;
+        friend struct ProgramStatics;
+        float moveMultiplier = 2;
+        float maxMultiplier = 6;
+        bool isZoom = false;
+        bool startTut = false;
+        /// The camera node's depth: the zoom scale.
+        float viewZoom = 1;
+        bool zoomNow = false;
+        Ref<SceneNode> zoomToPos;
+        bool cineMode = false;
+        bool cineModeComplete = false;
+        bool canRunDialogue = true;
+        Vec2 cineHidePosUp;
+        Vec2 cineHidePosDown;
+        Vec2 cineRevealPosUp;
+        Vec2 cineRevealPosDown;
+        Vec2 cineRevealEndPosUp;
+        Vec2 cineRevealEndPosDown;
+        Vec2 cineRevealOriPosUp;
+        Vec2 cineRevealOriPosDown;
+        bool exitScene = false;
+        float exitSceneMultiply = 1;
+        float exitSceneWaitTime = 1;
+        bool exitPause = false;
+    };
+    static Statics statics;
+
     // Pan and zoom.
     Ref<Camera> cam;
     Ref<SceneNode> cameraRt;
@@ -32,8 +67,7 @@ public:
     float currentLerpTime = 0;
     float lerpTime = 1;
     float perc = 0;
-    /// Pinch zoom instead of two-finger zoom. False until the camera reads the preference.
-    static inline bool pinchMode = false;
+
     float initialDistance = 0;
     float zoomFactor = 1;
 
@@ -41,15 +75,15 @@ public:
     Ref<SceneNode> cinematicBarUp;
     Ref<SceneNode> cinematicBarDown;
 
-    [[nodiscard]] static bool isCineMode() { return cineMode; }
-    [[nodiscard]] static bool IsZooming() { return isZoom; }
-    [[nodiscard]] static bool IsCanRunDialogue() { return canRunDialogue; }
+    [[nodiscard]] static bool isCineMode() { return statics.cineMode; }
+    [[nodiscard]] static bool IsZooming() { return statics.isZoom; }
+    [[nodiscard]] static bool IsCanRunDialogue() { return statics.canRunDialogue; }
     /// Zoomed in far enough and the bars have arrived: a forced-zoom dialogue may type.
     [[nodiscard]] static bool IsZoomed();
     /// The zoom scale: the main camera node's depth.
-    [[nodiscard]] static float ZoomScale() { return viewZoom; }
-    [[nodiscard]] static bool IsCineModeComplete() { return cineModeComplete; }
-    [[nodiscard]] static bool IsExitingScene() { return exitScene; }
+    [[nodiscard]] static float ZoomScale() { return statics.viewZoom; }
+    [[nodiscard]] static bool IsCineModeComplete() { return statics.cineModeComplete; }
+    [[nodiscard]] static bool IsExitingScene() { return statics.exitScene; }
     /// The view for the headless dump: pan, zoom scale, sensitivity and the cinematic state.
     [[nodiscard]] static nlohmann::json describeState();
 
@@ -57,9 +91,9 @@ public:
     void SetMultiplier();
     /// The settings menu's sensitivity press: up by `f`, back to 1 past 6.
     static void SetMultiplier(float f);
-    [[nodiscard]] static float GetMultiplier() { return maxMultiplier; }
+    [[nodiscard]] static float GetMultiplier() { return statics.maxMultiplier; }
     /// The zoom-out tutorial has been answered; the move tutorial follows the zoom-out.
-    static void StartTut() { startTut = true; }
+    static void StartTut() { statics.startTut = true; }
 
     static void CineMode(bool b, bool isExitMode = false);
     /// Zooms onto `pos` in cinematic mode with player input off, or releases the view.
@@ -82,8 +116,6 @@ public:
     void onFrame() override;
 
 private:
-    friend struct ProgramStatics;
-
     [[nodiscard]] Vec3 viewPosition() const;
     void setViewPosition(Vec3 p);
     [[nodiscard]] float stepTime() const;
@@ -100,35 +132,12 @@ private:
     static void setLayerScale(SceneNode& rt, float s);
     [[nodiscard]] bool hasContent() const;
 
-    static inline float moveMultiplier = 2;
-    static inline float maxMultiplier = 6;
-    static inline bool isZoom = false;
-    static inline bool startTut = false;
-    /// The camera node's depth: the zoom scale.
-    static inline float viewZoom = 1;
-
-    static inline bool zoomNow = false;
-    static inline Ref<SceneNode> zoomToPos;
-    static inline bool cineMode = false;
-    static inline bool cineModeComplete = false;
-    static inline bool canRunDialogue = true;
-    static inline Vec2 cineHidePosUp;
-    static inline Vec2 cineHidePosDown;
-    static inline Vec2 cineRevealPosUp;
-    static inline Vec2 cineRevealPosDown;
-    static inline Vec2 cineRevealEndPosUp;
-    static inline Vec2 cineRevealEndPosDown;
-    static inline Vec2 cineRevealOriPosUp;
-    static inline Vec2 cineRevealOriPosDown;
-    static inline bool exitScene = false;
-    static inline float exitSceneMultiply = 1;
-    static inline float exitSceneWaitTime = 1;
-    static inline bool exitPause = false;
-
     /// A touch began in a frame whose fixed steps did not reach the pinch (the hold filter or
     /// no step at all): the next pinch step takes its starting distance afresh.
     bool pinchBeganUnseen = false;
     long pinchSeenFrame = -1;
 };
+
+inline CameraControl::Statics CameraControl::statics;
 
 }  // namespace dv

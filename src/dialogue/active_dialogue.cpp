@@ -38,7 +38,7 @@ void ActiveDialogue::onFirstFrame() {
 void ActiveDialogue::RunDialogue() {
     if (!InteractionAllowed() || CameraControl::IsZooming() || !CameraControl::IsCanRunDialogue())
         return;
-    DialogueManager* runner = DialogueManager::instance.get();
+    DialogueManager* runner = DialogueManager::statics.instance.get();
     const std::string where = "ActiveDialogue on " + node().path();
     if (!runner) {
         logError(where + ": no dialogue runner to speak through");

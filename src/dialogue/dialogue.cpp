@@ -35,9 +35,10 @@ void Dialogue::onFirstFrame() {
 }
 
 void Dialogue::CheckLanguage() {
-    if (LanguageSetting::language == LanguageSetting::Language::CN && !cnDialogue.empty())
+    if (LanguageSetting::statics.language == LanguageSetting::Language::CN && !cnDialogue.empty())
         current = cnDialogue;
-    else if (LanguageSetting::language == LanguageSetting::Language::EN && !enDialogue.empty())
+    else if (LanguageSetting::statics.language == LanguageSetting::Language::EN &&
+             !enDialogue.empty())
         current = enDialogue;
 }
 
@@ -57,7 +58,7 @@ void Dialogue::ShowTextInSequence() {
 }
 
 std::string Dialogue::CharacterName(std::size_t i) const {
-    const auto& names = LanguageSetting::language == LanguageSetting::Language::CN
+    const auto& names = LanguageSetting::statics.language == LanguageSetting::Language::CN
                             ? cnCharacterName
                             : enCharacterName;
     return i < names.size() ? names[i] : std::string();

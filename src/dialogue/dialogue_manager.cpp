@@ -74,10 +74,10 @@ void show(const Ref<SceneNode>& n, bool b) {
 }  // namespace
 
 void DialogueManager::onCreate() {
-    inDialogue = false;
-    inTutorial = false;
-    pressBeganInDialogue = false;
-    instance = this;
+    statics.inDialogue = false;
+    statics.inTutorial = false;
+    statics.pressBeganInDialogue = false;
+    statics.instance = this;
     character2Pos = {0.75f * engine().canvasSize().x, 30};
     show(avatarGO, false);
     if (const Image* image = avatarImage.get())
@@ -94,9 +94,9 @@ void DialogueManager::onFirstFrame() {
 void DialogueManager::onFrame() {
     const Input& input = engine().input();
     if (input.pressed(0))
-        pressBeganInDialogue = inDialogue || CameraControl::isCineMode();
+        statics.pressBeganInDialogue = statics.inDialogue || CameraControl::isCineMode();
     else if (!input.held(0) && !input.released(0))
-        pressBeganInDialogue = false;
+        statics.pressBeganInDialogue = false;
 }
 
 void DialogueManager::GetDialoguePos() {
@@ -115,7 +115,8 @@ void DialogueManager::setName(const std::string& name) {
 }
 
 std::string DialogueManager::avatarName() const {
-    return LanguageSetting::language == LanguageSetting::Language::CN ? cnAvatarName : enAvatarName;
+    return LanguageSetting::statics.language == LanguageSetting::Language::CN ? cnAvatarName
+                                                                              : enAvatarName;
 }
 
 std::string DialogueManager::text() const {
@@ -126,7 +127,7 @@ std::string DialogueManager::text() const {
 void DialogueManager::InitiateDialogue(Dialogue* dialogue, bool completedPuzzle) {
     if (UXManager::CheckWaitToDisable())
         UXManager::StopUX(UXManager::Type::oneTap, false);
-    if (inDialogue) {
+    if (statics.inDialogue) {
         if (engine().app().isEditor())
             logError("Dialogue still running");
         return;
@@ -154,7 +155,7 @@ void DialogueManager::InitiateDialogue(Dialogue* dialogue, bool completedPuzzle)
                  " has no lines; it ends once the camera is ready");
     // Set before the routine starts: it can end the dialogue before its first wait.
     hasPuzzleAtEnd = completedPuzzle;
-    inDialogue = true;
+    statics.inDialogue = true;
     startLine();
 }
 
@@ -280,8 +281,8 @@ void DialogueManager::CompleteDialogue(bool isCompletePuzzle) {
     show(panelGO, false);
     dialogueCount = 0;
     dialogueAction = 0;
-    AudioManager* audio = AudioManager::instance.get();
-    PuzzleManager* chain = PuzzleManager::instance.get();
+    AudioManager* audio = AudioManager::statics.instance.get();
+    PuzzleManager* chain = PuzzleManager::statics.instance.get();
     if (isCompletePuzzle) {
         if (audio)
             audio->PlayClip(AudioManager::SFXType::Clue, 0, true);
@@ -304,7 +305,7 @@ void DialogueManager::CompleteDialogue(bool isCompletePuzzle) {
     }
     currentDialogue = nullptr;
     TypeTextCO = {};
-    inDialogue = false;
+    statics.inDialogue = false;
     if (PlayerManager* player = PlayerManager::Instance())
         player->RunTutorial(PlayerManager::Tutorial::ZoomOut);
 }
@@ -371,7 +372,7 @@ void DialogueManager::RandomizeSfx(const AudioClipRef& aC1, const AudioClipRef& 
 }
 
 nlohmann::json DialogueManager::describeState() {
-    const DialogueManager* runner = instance.get();
+    const DialogueManager* runner = statics.instance.get();
     if (!runner)
         return nullptr;
     const Dialogue* running = runner->currentDialogue.get();

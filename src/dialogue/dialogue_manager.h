@@ -29,9 +29,22 @@ public:
     static constexpr const char* typeName = "DialogueManager";
     static void describe(TypeBuilder<DialogueManager>& t);
 
+    /// What lives for the whole program, with its values at program start; `statics = {}`
+    /// starts it over.
+    struct Statics {
+        Ref<DialogueManager> instance;
+
+    private:
+        friend class DialogueManager;
+        friend struct ProgramStatics;
+        bool inDialogue = false;
+        bool inTutorial = false;
+        bool pressBeganInDialogue = false;
+    };
+    static Statics statics;
+
     /// The dialogue being run; none while the runner is idle.
     Ref<Dialogue> currentDialogue;
-    static inline Ref<DialogueManager> instance;
     Ref<TextLabel> textBox;
     AudioClipRef typeSound1;
     AudioClipRef typeSound2;
@@ -89,12 +102,12 @@ public:
     std::string cnAvatarName;
 
     /// True while a dialogue or a gesture tutorial runs.
-    [[nodiscard]] static bool InDialogue() { return inDialogue || inTutorial; }
-    static void SetTutorial(bool b) { inTutorial = b; }
+    [[nodiscard]] static bool InDialogue() { return statics.inDialogue || statics.inTutorial; }
+    static void SetTutorial(bool b) { statics.inTutorial = b; }
     /// The press under way began while a dialogue or the cinematic mode held the scene: its tap
     /// belongs to them, even when it ends after they did. (A press that answers a tutorial's
     /// hint still reaches the scene.)
-    [[nodiscard]] static bool PressBeganInDialogue() { return pressBeganInDialogue; }
+    [[nodiscard]] static bool PressBeganInDialogue() { return statics.pressBeganInDialogue; }
 
     void SetAchievement(AchievementScript::AchievementName name) { hasAchievement = name; }
     void ActiveClueSFXAtEnd() { activeClueSFX = true; }
@@ -117,8 +130,6 @@ public:
     void onFrame() override;
 
 private:
-    friend struct ProgramStatics;
-
     /// Shows the line str[dialogueCount], or runs the action of an empty line, then waits for
     /// the player and goes on.
     Routine TypeText(std::vector<std::string> str, std::vector<DialogueAction> dialogueActions);
@@ -129,10 +140,8 @@ private:
     void setName(const std::string& name);
     [[nodiscard]] std::string avatarName() const;
     [[nodiscard]] std::string text() const;
-
-    static inline bool inDialogue = false;
-    static inline bool inTutorial = false;
-    static inline bool pressBeganInDialogue = false;
 };
+
+inline DialogueManager::Statics DialogueManager::statics;
 
 }  // namespace dv

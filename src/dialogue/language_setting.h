@@ -9,9 +9,16 @@ class LanguageSetting {
 public:
     enum class Language { EN = 0, CN = 1 };
 
-    /// EN at program start.
-    static inline Language language = Language::EN;
+    /// What lives for the whole program, with its values at program start; `statics = {}`
+    /// starts it over.
+    struct Statics {
+        /// EN at program start.
+        Language language = Language::EN;
+    };
+    static Statics statics;
 };
+
+inline LanguageSetting::Statics LanguageSetting::statics;
 
 DV_ENUM_NAMES(LanguageSetting::Language, {"EN", LanguageSetting::Language::EN},
               {"CN", LanguageSetting::Language::CN});

@@ -46,11 +46,11 @@ UXManager::Type hintOf(PlayerManager::Tutorial t) {
 }  // namespace
 
 PlayerManager* PlayerManager::Instance() {
-    if (!instance) {
+    if (!statics.instance) {
         if (Engine* engine = Engine::currentOrNull())
-            instance = engine->findComponent<PlayerManager>();
+            statics.instance = engine->findComponent<PlayerManager>();
     }
-    return instance.get();
+    return statics.instance.get();
 }
 
 void PlayerManager::setActive(const Ref<SceneNode>& n, bool b) {
@@ -59,7 +59,7 @@ void PlayerManager::setActive(const Ref<SceneNode>& n, bool b) {
 }
 
 void PlayerManager::Loading(bool b) {
-    setActive(loadGOStatic, b);
+    setActive(statics.loadGOStatic, b);
 }
 
 void PlayerManager::hideOverlays() {
@@ -86,7 +86,7 @@ bool PlayerManager::CheckTutorial(Tutorial tutType) const {
                  "\" (Move, ZoomOut or Tap)");
         return false;
     }
-    const PlayerData* data = SaveLoadManager::latestData.get();
+    const PlayerData* data = SaveLoadManager::statics.latestData.get();
     return data && data->tutorial[static_cast<std::size_t>(tutType)];
 }
 
@@ -134,7 +134,7 @@ void PlayerManager::HideInvestigateImage() {
 }
 
 void PlayerManager::SkipScene() {
-    if (skipScene)
+    if (statics.skipScene)
         return;
     Image* circle = skipCircleImg.get();
     if (engine().input().held(0)) {
@@ -146,7 +146,7 @@ void PlayerManager::SkipScene() {
         skipWaitTime -= engine().frameTime();
         if (skipWaitTime > 0)
             return;
-        skipScene = true;
+        statics.skipScene = true;
     }
     setActive(skipGO, false);
     if (circle)
@@ -166,18 +166,18 @@ void PlayerManager::ResetAllAnimatorTriggers(AnimationController& animator) {
 }
 
 void PlayerManager::onCreate() {
-    skipScene = false;
+    statics.skipScene = false;
     // No music request here: every load of the main scene starts on the audio manager's own
     // starting music, the menu's, and the end scene's music must not replace it.
     // Instance() may have found this controller already, when another component's creation hook
     // asked for it first; it is still the first controller and loads the progress.
-    if (!instance || instance.get() == this) {
-        instance = this;
-        SaveLoadManager::gameStartTime = SaveLoadManager::nowUtc();
+    if (!statics.instance || statics.instance.get() == this) {
+        statics.instance = this;
+        SaveLoadManager::statics.gameStartTime = SaveLoadManager::nowUtc();
         SaveLoadManager::LoadPlayer(PlayerData::DataType::All);
-    } else if (instance.get() != this) {
+    } else if (statics.instance.get() != this) {
         // The main scene was reloaded: the first controller carries on with its own overlays.
-        instance->Initiate();
+        statics.instance->Initiate();
         for (SceneNode* own : {skipGO.get(), loadGO.get(), tapNowGO.get()}) {
             if (own)
                 engine().destroy(own);
@@ -185,7 +185,7 @@ void PlayerManager::onCreate() {
         engine().destroy(&node());
         return;
     }
-    loadGOStatic = loadGO;
+    statics.loadGOStatic = loadGO;
     if (node().parent()) {
         logError("PlayerManager on " + node().path() +
                  ": must sit on a root node to outlive a reload of the scene");

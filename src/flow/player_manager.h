@@ -23,6 +23,22 @@ public:
     /// Values 0..2 index the saved tutorial flags.
     enum class Tutorial { None = -1, Move = 0, ZoomOut = 1, Tap = 2 };
 
+    /// What lives for the whole program, with its values at program start; `statics = {}`
+    /// starts it over.
+    struct Statics {
+        Ref<SceneNode> loadGOStatic;
+        /// The player has skipped the current end scene.
+        bool skipScene = false;
+
+    private:
+        friend class PlayerManager;
+        friend struct ProgramStatics;
+        Ref<PlayerManager> instance;
+        bool exitGame = false;
+        bool resetGame = false;
+    };
+    static Statics statics;
+
     Ref<Image> uiImage;
     bool showInvestigateImage = false;
     Ref<SceneNode> dialoguePos;
@@ -30,15 +46,13 @@ public:
     Ref<SceneNode> cinematicBarUp;
     Ref<SceneNode> cinematicBarDown;
     Ref<SceneNode> loadGO;
-    static inline Ref<SceneNode> loadGOStatic;
+
     Ref<SceneNode> skipGO;
     Ref<Image> skipCircleImg;
     Ref<SceneNode> tapNowGO;
     Ref<PostcardAchievement> postcardAchievement;
     /// Hold time left once the skip circle is full.
     float skipWaitTime = 0.5f;
-    /// The player has skipped the current end scene.
-    static inline bool skipScene = false;
     bool initiate = false;
 
     /// The persistent controller; looked up in the loaded scenes when missing.
@@ -62,10 +76,10 @@ public:
     void SkipScene();
     void Skip(bool b);
 
-    [[nodiscard]] static bool IsExitGame() { return exitGame; }
-    static void SetExitGame(bool b) { exitGame = b; }
-    [[nodiscard]] static bool IsResetGame() { return resetGame; }
-    static void SetResetGame(bool b) { resetGame = b; }
+    [[nodiscard]] static bool IsExitGame() { return statics.exitGame; }
+    static void SetExitGame(bool b) { statics.exitGame = b; }
+    [[nodiscard]] static bool IsResetGame() { return statics.resetGame; }
+    static void SetResetGame(bool b) { statics.resetGame = b; }
 
     /// Clears every trigger of the controller, leaving its other parameters alone.
     static void ResetAllAnimatorTriggers(AnimationController& animator);
@@ -75,14 +89,11 @@ public:
     void onFrame() override;
 
 private:
-    friend struct ProgramStatics;
     static void setActive(const Ref<SceneNode>& n, bool b);
     void hideOverlays();
-
-    static inline Ref<PlayerManager> instance;
-    static inline bool exitGame = false;
-    static inline bool resetGame = false;
 };
+
+inline PlayerManager::Statics PlayerManager::statics;
 
 DV_ENUM_NAMES(PlayerManager::Tutorial, {"None", PlayerManager::Tutorial::None},
               {"Move", PlayerManager::Tutorial::Move},

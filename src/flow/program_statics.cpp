@@ -18,105 +18,46 @@
 namespace dv {
 
 void ProgramStatics::reset() {
-    AchievementScript::statics = {};
-    SceneManager::instance = nullptr;
-    SceneManager::blank = nullptr;
-    SceneManager::currentSceneStatic = SceneManager::SceneType::None;
-    SceneManager::waitTime = 1;
-    SceneManager::startScene = false;
-    SceneManager::gameScene = false;
-    SceneManager::postcardActive = false;
-    SceneManager::isBlank = false;
-    SceneManager::blankFloat = 0;
-    PlayerManager::instance = nullptr;
-    PlayerManager::loadGOStatic = nullptr;
-    PlayerManager::skipScene = false;
-    PlayerManager::exitGame = false;
-    PlayerManager::resetGame = false;
-    DialogueManager::instance = nullptr;
-    DialogueManager::inDialogue = false;
-    DialogueManager::inTutorial = false;
-    DialogueManager::pressBeganInDialogue = false;
-    CameraControl::cineMode = false;
-    CameraControl::isZoom = false;
-    CameraControl::canRunDialogue = true;
-    CameraControl::pinchMode = false;
-    CameraControl::moveMultiplier = 2;
-    CameraControl::maxMultiplier = 6;
-    CameraControl::startTut = false;
-    CameraControl::viewZoom = 1;
-    CameraControl::zoomNow = false;
-    CameraControl::zoomToPos = nullptr;
-    CameraControl::cineModeComplete = false;
-    CameraControl::cineHidePosUp = CameraControl::cineHidePosDown = {};
-    CameraControl::cineRevealPosUp = CameraControl::cineRevealPosDown = {};
-    CameraControl::cineRevealEndPosUp = CameraControl::cineRevealEndPosDown = {};
-    CameraControl::cineRevealOriPosUp = CameraControl::cineRevealOriPosDown = {};
-    CameraControl::exitScene = false;
-    CameraControl::exitSceneMultiply = 1;
-    CameraControl::exitSceneWaitTime = 1;
-    CameraControl::exitPause = false;
-    UXManager::waitToDisable = false;
-    UXManager::uxGOTR = nullptr;
-    UXManager::tutTxtStatic = nullptr;
-    UXManager::oriScales.clear();
-    UXManager::uxAnimsStatic.clear();
-    UXManager::currentUX = UXManager::Type::None;
-    UXManager::currentAnim = nullptr;
-    UXManager::waitToDisableType = UXManager::Type::None;
-    UXManager::waitTime = 0;
-    UXManager::pendingTutorial = UXManager::Type::None;
-    UXManager::timedDismissal = false;
-    MenuManager::tutTapDescription.clear();
-    MenuManager::tutZoomDescription.clear();
-    MenuManager::tutMoveDescription.clear();
+    SceneManager::statics = {};
+    PlayerManager::statics = {};
+    DialogueManager::statics = {};
+    CameraControl::statics = {};
+    UXManager::statics = {};
     MenuManager::statics = {};
-    PuzzleManager::instance = nullptr;
-    PickUp::draggedNow = nullptr;
-    AudioManager::instance = nullptr;
+    PuzzleManager::statics = {};
+    PickUp::statics = {};
     AudioManager::statics = {};
-    LanguageSetting::language = LanguageSetting::Language::EN;
-    SaveLoadManager::latestData = nullptr;
-    SaveLoadManager::cloudData = nullptr;
-    SaveLoadManager::gameStartTime = {};
-    SaveLoadManager::probeSite = nullptr;
-    SaveLoadManager::probePage = SaveLoadManager::defaultProbePage;
-    SaveLoadManager::httpClient = nullptr;
-    SaveLoadManager::keptFileProblem.clear();
-    SaveLoadManager::lastSaveProblem.clear();
-    PlayerDataCodec::library = PlayerDataCodec::defaultLibrary;
-    GooglePlayCloudSave::_instance = nullptr;
-    GooglePlayCloudSave::intiated = false;
+    LanguageSetting::statics = {};
+    SaveLoadManager::statics = {};
+    PlayerDataCodec::statics = {};
+    GooglePlayCloudSave::statics = {};
+    AchievementScript::statics = {};
 }
 
-}  // namespace dv
-
-namespace dv {
-
 nlohmann::json ProgramStatics::describe() {
-    const SceneManager* director = SceneManager::instance.get();
+    const SceneManager* director = SceneManager::statics.instance.get();
     return {
         {"currentScene",
          enumName(director ? director->currentScene : SceneManager::SceneType::None)},
-        {"currentSceneStatic", enumName(SceneManager::currentSceneStatic)},
-        {"waitTime", SceneManager::waitTime},
+        {"currentSceneStatic", enumName(SceneManager::statics.currentSceneStatic)},
+        {"waitTime", SceneManager::statics.waitTime},
         {"flags",
          {
-             {"startScene", SceneManager::startScene},
-             {"gameScene", SceneManager::gameScene},
-             {"postcardActive", SceneManager::postcardActive},
-             {"inDialogue", DialogueManager::inDialogue},
-             {"inTutorial", DialogueManager::inTutorial},
-             {"cineMode", CameraControl::cineMode},
-             {"isZoom", CameraControl::isZoom},
-             {"canRunDialogue", CameraControl::canRunDialogue},
-             {"pinchMode", CameraControl::pinchMode},
+             {"startScene", SceneManager::statics.startScene},
+             {"gameScene", SceneManager::statics.gameScene},
+             {"postcardActive", SceneManager::statics.postcardActive},
+             {"inDialogue", DialogueManager::statics.inDialogue},
+             {"inTutorial", DialogueManager::statics.inTutorial},
+             {"cineMode", CameraControl::statics.cineMode},
+             {"isZoom", CameraControl::statics.isZoom},
+             {"canRunDialogue", CameraControl::statics.canRunDialogue},
+             {"pinchMode", CameraControl::statics.pinchMode},
              {"openedInGameMenu", MenuManager::statics.openedInGameMenu},
-             {"skipScene", PlayerManager::skipScene},
-             {"exitGame", PlayerManager::exitGame},
-             {"resetGame", PlayerManager::resetGame},
-             {"waitToDisable", UXManager::waitToDisable},
-             {"language", enumName(LanguageSetting::language)},
+             {"skipScene", PlayerManager::statics.skipScene},
+             {"exitGame", PlayerManager::statics.exitGame},
+             {"resetGame", PlayerManager::statics.resetGame},
+             {"waitToDisable", UXManager::statics.waitToDisable},
+             {"language", enumName(LanguageSetting::statics.language)},
          }},
         {"director", SceneManager::describeState()},
         {"puzzleChain", PuzzleManager::describeState()},

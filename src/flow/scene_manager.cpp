@@ -89,13 +89,13 @@ bool activeInHierarchy(const Ref<SceneNode>& node) {
 }  // namespace
 
 void SceneManager::onCreate() {
-    instance = this;
-    currentSceneStatic = SceneType::None;
+    statics.instance = this;
+    statics.currentSceneStatic = SceneType::None;
     postCardExited = false;
-    postcardActive = false;
-    startScene = false;
-    gameScene = false;
-    blank = blankImg;
+    statics.postcardActive = false;
+    statics.startScene = false;
+    statics.gameScene = false;
+    statics.blank = blankImg;
     SetBlank(0);
 }
 
@@ -124,28 +124,28 @@ void SceneManager::onFrame() {
 
     if (Image* img = blankImg.get()) {
         const float a = img->color.a;
-        const float target = isBlank ? blankFloat : 0;
+        const float target = statics.isBlank ? statics.blankFloat : 0;
         const float t = clamp01(10 * engine().frameTime());
         img->color = {0, 0, 0, a + (target - a) * t};
     }
 }
 
 void SceneManager::StartScene(SceneType type, float setWaitTime) {
-    currentSceneStatic = type;
+    statics.currentSceneStatic = type;
     if (type == SceneType::EndScene) {
-        gameScene = false;
+        statics.gameScene = false;
         CameraControl::ExitScene(setWaitTime, true);
     } else if (type != SceneType::None) {
         CameraControl::ExitScene(setWaitTime, false);
     } else {
         setWaitTime = 1;
     }
-    waitTime = setWaitTime;
+    statics.waitTime = setWaitTime;
 }
 
 void SceneManager::SetScene(SceneType sceneType, bool isFinalScene) {
     currentScene = sceneType;
-    waitTime = 1;
+    statics.waitTime = 1;
     show(altSceneGO, isFinalScene);
     show(gameSceneGO, !isFinalScene);
     show(endSceneGO, false);
@@ -194,7 +194,7 @@ void SceneManager::ActiveScene(SceneType sceneType, bool isFinalScene) {
             show(mainMenuAnim, true);
             play(mainMenuAnim, "ShowMainMenu");
             show(logoAnim, true);
-            play(logoAnim, LanguageSetting::language != LanguageSetting::Language::EN
+            play(logoAnim, LanguageSetting::statics.language != LanguageSetting::Language::EN
                                ? "LogoIntroCN"
                                : "LogoIntro");
             return;
@@ -215,14 +215,14 @@ void SceneManager::ActiveScene(SceneType sceneType, bool isFinalScene) {
 }
 
 void SceneManager::SetBlank(float i) {
-    isBlank = i != 0;
-    blankFloat = i;
+    statics.isBlank = i != 0;
+    statics.blankFloat = i;
 }
 
 void SceneManager::ResetScene() {
-    currentSceneStatic = SceneType::None;
-    waitTime = 1;
-    PlayerManager::skipScene = false;
+    statics.currentSceneStatic = SceneType::None;
+    statics.waitTime = 1;
+    PlayerManager::statics.skipScene = false;
 }
 
 void SceneManager::ResetGame(bool isDestroyPlayer) {
@@ -240,7 +240,7 @@ Routine SceneManager::WaitAndResetScene(float time) {
 }
 
 nlohmann::json SceneManager::describeState() {
-    const SceneManager* director = instance.get();
+    const SceneManager* director = statics.instance.get();
     if (!director)
         return nullptr;
     const AnimationController* end = director->endSceneAnim.get();
@@ -280,9 +280,9 @@ void SceneManager::HideMenuBtn(MenuBtnType type) {
 }
 
 bool SceneManager::countingDown() {
-    if (waitTime <= 0)
+    if (statics.waitTime <= 0)
         return false;
-    waitTime -= engine().frameTime();
+    statics.waitTime -= engine().frameTime();
     return true;
 }
 
@@ -294,12 +294,12 @@ void SceneManager::SkipScene() {
 }
 
 void SceneManager::MainMenuScene() {
-    if (currentSceneStatic != SceneType::MainMenu || countingDown())
+    if (statics.currentSceneStatic != SceneType::MainMenu || countingDown())
         return;
     ActiveScene(SceneType::MainMenu, resetToMainMenu);
     if (resetToMainMenu) {
-        waitTime -= 10 * engine().frameTime();
-        if (waitTime > 0)
+        statics.waitTime -= 10 * engine().frameTime();
+        if (statics.waitTime > 0)
             return;
         CameraControl::ExitScene(0, false);
         startRoutine(WaitAndResetScene(5));
@@ -310,13 +310,13 @@ void SceneManager::MainMenuScene() {
     }
     if (AnimationController* logo = logoAnim.get(); logo && logo->normalizedTime() > 1) {
         MenuBtns(true);
-        startScene = true;
+        statics.startScene = true;
         ResetScene();
     }
 }
 
 void SceneManager::GameScene() {
-    if (currentSceneStatic != SceneType::GameScene || countingDown())
+    if (statics.currentSceneStatic != SceneType::GameScene || countingDown())
         return;
     ActiveScene(SceneType::GameScene, false);
     // The entry ends once the logo exit is past 60 %.
@@ -329,19 +329,19 @@ void SceneManager::GameScene() {
     PlayerManager::Loading(false);
     show(mainMenuGO, false);
     MenuBtns(false);
-    gameScene = true;
+    statics.gameScene = true;
     ResetScene();
     CameraControl::StopExitScene(false);
 }
 
 void SceneManager::EndScene() {
-    if (currentSceneStatic != SceneType::EndScene || countingDown())
+    if (statics.currentSceneStatic != SceneType::EndScene || countingDown())
         return;
     ActiveScene(SceneType::EndScene, true);
     if (countingDown())
         return;
     const AnimationController* end = endSceneAnim.get();
-    if ((end && end->normalizedTime() > 1) || PlayerManager::skipScene) {
+    if ((end && end->normalizedTime() > 1) || PlayerManager::statics.skipScene) {
         currentScene = SceneType::None;
         ResetScene();
         StartScene(SceneType::CreditsScene, 1.5f);
@@ -349,7 +349,7 @@ void SceneManager::EndScene() {
 }
 
 void SceneManager::CreditScene() {
-    if (currentSceneStatic != SceneType::CreditsScene || countingDown())
+    if (statics.currentSceneStatic != SceneType::CreditsScene || countingDown())
         return;
     ActiveScene(SceneType::CreditsScene, true);
     if (countingDown())
@@ -373,7 +373,7 @@ void SceneManager::CreditScene() {
         if (settledIn(*credits, "ShowThanks")) {
             credits->setTrigger("exitThanks");
             trigger(giraffeAnim, "happy");
-            waitTime = 5;
+            statics.waitTime = 5;
             showTapNow = true;
             return;
         }
@@ -381,7 +381,7 @@ void SceneManager::CreditScene() {
             ShowPostCard(1.0f);
             trigger(giraffeAnim, "showPostCard");
             credits->setTrigger("exitCredits");
-            waitTime = 5;
+            statics.waitTime = 5;
             showTapNow = true;
             return;
         }
@@ -408,30 +408,30 @@ void SceneManager::PostCardScene() {
         if (!engine().input().held(0))
             return;
         card->play(card->isCurrentState("ShowPostCard2") ? "HidePostCard2" : "HidePostCard");
-        waitTime = 1;
+        statics.waitTime = 1;
     }
     if (countingDown())
         return;
     trigger(giraffeAnim, "happy");
     postCardExited = true;
-    postcardActive = false;
+    statics.postcardActive = false;
     show(postCardAnimGO, false);
 }
 
 void SceneManager::ShowPostCard(float t) {
-    waitTime = t;
+    statics.waitTime = t;
     bringUpPostCard("ShowPostCard");
 }
 
 void SceneManager::ShowPostCard(bool bypass) {
-    if (bypass || startScene)
+    if (bypass || statics.startScene)
         bringUpPostCard("ShowPostCard2");
 }
 
 void SceneManager::bringUpPostCard(const char* showState) {
     show(postCardAnimGO, true);
     postCardExited = false;
-    postcardActive = true;
+    statics.postcardActive = true;
     play(postCardAnim, showState);
     if (PlayerManager* player = PlayerManager::Instance())
         player->CheckPostCard();
@@ -442,15 +442,15 @@ void SceneManager::HidePostCard() {
 }
 
 void SceneManager::StartGame() {
-    if (!startScene)
+    if (!statics.startScene)
         return;
-    play(logoAnim,
-         LanguageSetting::language != LanguageSetting::Language::EN ? "LogoExitCN" : "LogoExit");
+    play(logoAnim, LanguageSetting::statics.language != LanguageSetting::Language::EN ? "LogoExitCN"
+                                                                                      : "LogoExit");
     HideMenuBtns();
     HideSettings();
     play(mainMenuAnim, "StartGame");
-    if (PuzzleManager* chain = PuzzleManager::instance.get()) {
-        const PlayerData* saved = SaveLoadManager::latestData.get();
+    if (PuzzleManager* chain = PuzzleManager::statics.instance.get()) {
+        const PlayerData* saved = SaveLoadManager::statics.latestData.get();
         if (saved && saved->puzzleStage != 0)
             chain->ContinuePuzzle();
         else
@@ -463,11 +463,11 @@ void SceneManager::StartGame() {
     openCredits = false;
     openSettings = false;
     AudioManager::ChangeBGMusic(AudioManager::BGMType::InGame, false);
-    startScene = false;
+    statics.startScene = false;
 }
 
 void SceneManager::OpenCredits() {
-    if (!startScene)
+    if (!statics.startScene)
         return;
     openSettings = false;
     openCredits = !openCredits;
@@ -480,7 +480,7 @@ void SceneManager::OpenCredits() {
 }
 
 void SceneManager::ShowSettings(bool isInGame) {
-    if (!isInGame && !startScene)
+    if (!isInGame && !statics.startScene)
         return;
     openCredits = false;
     // A panel hidden by another screen (the reset prompt of the main menu) opens at the next tap.

@@ -32,7 +32,26 @@ public:
     };
     enum class MenuBtnType { Start = 0, Settings = 1, Collections = 2 };
 
-    static inline Ref<SceneManager> instance;
+    /// What lives for the whole program, with its values at program start; `statics = {}`
+    /// starts it over.
+    struct Statics {
+        Ref<SceneManager> instance;
+        Ref<Image> blank;
+        SceneType currentSceneStatic = SceneType::None;
+        /// Seconds; the shared countdown of the screen routines. 1 at program start.
+        float waitTime = 1;
+        bool isBlank = false;
+        float blankFloat = 0;
+
+    private:
+        friend class SceneManager;
+        friend struct ProgramStatics;
+        bool startScene = false;
+        bool gameScene = false;
+        bool postcardActive = false;
+    };
+    static Statics statics;
+
     Ref<AnimationController> endSceneAnim;
     Ref<AnimationController> creditsAnim;
     Ref<AnimationController> giraffeAnim;
@@ -54,22 +73,16 @@ public:
     Ref<SceneNode> settingsGO;
     Ref<SceneNode> startGameButtonsGO;
     Ref<Image> blankImg;
-    static inline Ref<Image> blank;
     Ref<AnimationController> startBtnAnim;
     Ref<AnimationController> settingsBtnAnim;
     Ref<AnimationController> collectionsBtnAnim;
     Ref<MenuManager> menuManagerGO;
     SceneType currentScene = SceneType::None;
-    static inline SceneType currentSceneStatic = SceneType::None;
-    /// Seconds; the shared countdown of the screen routines. 1 at program start.
-    static inline float waitTime = 1;
     bool showTapNow = false;
     bool resetToMainMenu = false;
     bool postCardExited = true;
     bool openCredits = false;
     bool openSettings = false;
-    static inline bool isBlank = false;
-    static inline float blankFloat = 0;
 
     void onCreate() override;
     void onFirstFrame() override;
@@ -83,9 +96,9 @@ public:
     static void ResetGame(bool isDestroyPlayer = false);
     Routine WaitAndResetScene(float time);
 
-    [[nodiscard]] static bool IsStartScene() { return startScene; }
-    [[nodiscard]] static bool IsGameScene() { return gameScene; }
-    [[nodiscard]] static bool IsPostCardActive() { return postcardActive; }
+    [[nodiscard]] static bool IsStartScene() { return statics.startScene; }
+    [[nodiscard]] static bool IsGameScene() { return statics.gameScene; }
+    [[nodiscard]] static bool IsPostCardActive() { return statics.postcardActive; }
     [[nodiscard]] SceneNode* GetGameSceneGO() const { return gameSceneGO.get(); }
     /// The end of the game as the headless dump shows it: the postcard's and the return's flags
     /// and how far the end scene and the credits have played.
@@ -129,12 +142,9 @@ private:
     bool countingDown();
     /// Shows the postcard with `showState` and brings its stamps up to date.
     void bringUpPostCard(const char* showState);
-
-    friend struct ProgramStatics;
-    static inline bool startScene = false;
-    static inline bool gameScene = false;
-    static inline bool postcardActive = false;
 };
+
+inline SceneManager::Statics SceneManager::statics;
 
 DV_ENUM_NAMES(SceneManager::SceneType, {"None", SceneManager::SceneType::None},
               {"EndScene", SceneManager::SceneType::EndScene},

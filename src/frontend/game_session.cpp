@@ -112,7 +112,8 @@ bool GameSession::setUpGamesService(const std::filesystem::path& data,
         settings.catalogue = std::move(*catalogue);
     }
     settings.language = [] {
-        return LanguageSetting::language == LanguageSetting::Language::CN ? "zh-Hant" : "en";
+        return LanguageSetting::statics.language == LanguageSetting::Language::CN ? "zh-Hant"
+                                                                                  : "en";
     };
     ContentLibrary* library = &loader_->library();
     settings.picture = [library](const std::string& name) {
@@ -158,8 +159,8 @@ nlohmann::json GameSession::dumpState() const {
     const nlohmann::json game = ProgramStatics::describe();
     j.update(game);
     j["gamesService"] = engine_ ? engine_->gamesService().describeState() : nlohmann::json();
-    j["playerData"] = SaveLoadManager::latestData
-                          ? PlayerDataJson::toJson(*SaveLoadManager::latestData)
+    j["playerData"] = SaveLoadManager::statics.latestData
+                          ? PlayerDataJson::toJson(*SaveLoadManager::statics.latestData)
                           : nlohmann::json();
     return j;
 }

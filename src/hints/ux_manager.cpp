@@ -21,7 +21,7 @@ DV_REGISTER_COMPONENT(UXManager);
 
 AnimationController* UXManager::poolElement(Type type) {
     const auto i = static_cast<std::size_t>(type);
-    return i < uxAnimsStatic.size() ? uxAnimsStatic[i].get() : nullptr;
+    return i < statics.uxAnimsStatic.size() ? statics.uxAnimsStatic[i].get() : nullptr;
 }
 
 bool UXManager::isTutorial(Type type) {
@@ -29,14 +29,14 @@ bool UXManager::isTutorial(Type type) {
 }
 
 void UXManager::onCreate() {
-    uxAnimsStatic = uxAnims;
-    uxGOTR = uxGO;
-    oriScales.clear();
+    statics.uxAnimsStatic = uxAnims;
+    statics.uxGOTR = uxGO;
+    statics.oriScales.clear();
     for (const auto& anim : uxAnims)
-        oriScales.push_back(anim ? anim->node().localScale : Vec2{0, 0});
+        statics.oriScales.push_back(anim ? anim->node().localScale : Vec2{0, 0});
     if (SceneNode* layer = uxGO.get())
         layer->localPosition = offsetPos;
-    tutTxtStatic = tutTxt;
+    statics.tutTxtStatic = tutTxt;
 }
 
 void UXManager::ShowUX(SceneNode* tr, Type uxType, bool placeInTR, bool doNotChangeScale,
@@ -47,36 +47,37 @@ void UXManager::ShowUX(SceneNode* tr, Type uxType, bool placeInTR, bool doNotCha
                  (tr ? "the pool has no indicator of that kind" : "no node to show it at"));
         return;
     }
-    currentUX = uxType;
-    currentAnim = anim;
+    statics.currentUX = uxType;
+    statics.currentAnim = anim;
     SceneNode& indicator = anim->node();
     indicator.setActive(true);
     if (isTutorial(uxType)) {
-        const std::string& caption = uxType == Type::oneTap   ? MenuManager::tutTapDescription
-                                     : uxType == Type::twoTap ? MenuManager::tutZoomDescription
-                                                              : MenuManager::tutMoveDescription;
-        if (TextLabel* label = tutTxtStatic.get())
+        const std::string& caption = uxType == Type::oneTap ? MenuManager::statics.tutTapDescription
+                                     : uxType == Type::twoTap
+                                         ? MenuManager::statics.tutZoomDescription
+                                         : MenuManager::statics.tutMoveDescription;
+        if (TextLabel* label = statics.tutTxtStatic.get())
             label->text = caption;
-        pendingTutorial = uxType;
-        waitToDisable = true;
+        statics.pendingTutorial = uxType;
+        statics.waitToDisable = true;
     }
     anim->setTrigger(enumName(uxType));
-    const Vec2 oriScale = oriScales[static_cast<std::size_t>(uxType)];
+    const Vec2 oriScale = statics.oriScales[static_cast<std::size_t>(uxType)];
     if (placeInTR) {
         indicator.setParent(tr, true);
         indicator.localScale = doNotChangeScale ? oriScale : Vec2{1, 1};
         indicator.localPosition = {0, 0};
     } else {
-        indicator.setParent(uxGOTR.get(), true);
+        indicator.setParent(statics.uxGOTR.get(), true);
         if (!doNotChangeScale)
             indicator.localScale = oriScale;
         indicator.setWorldPosition(tr->worldPosition());
     }
-    waitTime = waitForTime;
+    statics.waitTime = waitForTime;
     if (waitForTime > 0) {
-        waitToDisable = true;
-        timedDismissal = true;
-        waitToDisableType = uxType;
+        statics.waitToDisable = true;
+        statics.timedDismissal = true;
+        statics.waitToDisableType = uxType;
     }
 }
 
@@ -84,15 +85,15 @@ void UXManager::StopUX(Type type, bool all) {
     if (AnimationController* anim = poolElement(type))
         anim->node().setActive(false);
     if (all) {
-        for (const auto& element : uxAnimsStatic) {
+        for (const auto& element : statics.uxAnimsStatic) {
             if (element)
                 element->node().setActive(false);
         }
     }
     // A tutorial whose indicator is taken away no longer waits for its gesture.
-    if (pendingTutorial != Type::None && (all || type == pendingTutorial))
-        pendingTutorial = Type::None;
-    currentUX = Type::None;
+    if (statics.pendingTutorial != Type::None && (all || type == statics.pendingTutorial))
+        statics.pendingTutorial = Type::None;
+    statics.currentUX = Type::None;
 }
 
 bool UXManager::tutorialAnswered(Type type, AnimationController& anim) {
@@ -116,24 +117,24 @@ bool UXManager::tutorialAnswered(Type type, AnimationController& anim) {
 }
 
 void UXManager::onFrame() {
-    if (!waitToDisable)
+    if (!statics.waitToDisable)
         return;
     // The tutorial is followed by its own indicator, so that another kind shown meanwhile
     // neither ends the wait for its gesture nor leaves the tutorial flag set.
-    if (pendingTutorial != Type::None) {
-        AnimationController* anim = poolElement(pendingTutorial);
-        if (!anim || tutorialAnswered(pendingTutorial, *anim))
-            pendingTutorial = Type::None;
+    if (statics.pendingTutorial != Type::None) {
+        AnimationController* anim = poolElement(statics.pendingTutorial);
+        if (!anim || tutorialAnswered(statics.pendingTutorial, *anim))
+            statics.pendingTutorial = Type::None;
     }
-    if (timedDismissal) {
-        if (waitTime > 0) {
-            waitTime -= engine().frameTime();
+    if (statics.timedDismissal) {
+        if (statics.waitTime > 0) {
+            statics.waitTime -= engine().frameTime();
         } else {
-            StopUX(waitToDisableType);
-            timedDismissal = false;
+            StopUX(statics.waitToDisableType);
+            statics.timedDismissal = false;
         }
     }
-    waitToDisable = pendingTutorial != Type::None || timedDismissal;
+    statics.waitToDisable = statics.pendingTutorial != Type::None || statics.timedDismissal;
 }
 
 }  // namespace dv

@@ -34,6 +34,28 @@ public:
         thoughtCloud = 10,
     };
 
+    /// What lives for the whole program, with its values at program start; `statics = {}`
+    /// starts it over.
+    struct Statics {
+    private:
+        friend class UXManager;
+        friend struct ProgramStatics;
+        Ref<SceneNode> uxGOTR;
+        Ref<TextLabel> tutTxtStatic;
+        std::vector<Vec2> oriScales;
+        std::vector<Ref<AnimationController>> uxAnimsStatic;
+        Type currentUX = Type::None;
+        Ref<AnimationController> currentAnim;
+        bool waitToDisable = false;
+        Type waitToDisableType = Type::None;
+        float waitTime = 0;
+        /// The tutorial still waiting for its gesture, kept while other kinds are shown over it.
+        Type pendingTutorial = Type::None;
+        /// A timed indicator waits for its time to run out.
+        bool timedDismissal = false;
+    };
+    static Statics statics;
+
     Ref<SceneNode> uxGO;
     std::vector<Ref<AnimationController>> uxAnims;
     Ref<TextLabel> tutTxt;
@@ -47,35 +69,21 @@ public:
                        bool doNotChangeScale = false, float waitForTime = 0);
     /// Hides the indicator of `type`, or every indicator.
     static void StopUX(Type type, bool all = false);
-    [[nodiscard]] static bool CheckWaitToDisable() { return waitToDisable; }
+    [[nodiscard]] static bool CheckWaitToDisable() { return statics.waitToDisable; }
     /// The kind shown last; None after any stop.
-    [[nodiscard]] static Type CurrentUX() { return currentUX; }
+    [[nodiscard]] static Type CurrentUX() { return statics.currentUX; }
 
     void onCreate() override;
     void onFrame() override;
 
 private:
-    friend struct ProgramStatics;
-
     [[nodiscard]] static AnimationController* poolElement(Type type);
     [[nodiscard]] static bool isTutorial(Type type);
     /// One frame of a tutorial's wait for its gesture; true once it has come.
     static bool tutorialAnswered(Type type, AnimationController& anim);
-
-    static inline Ref<SceneNode> uxGOTR;
-    static inline Ref<TextLabel> tutTxtStatic;
-    static inline std::vector<Vec2> oriScales;
-    static inline std::vector<Ref<AnimationController>> uxAnimsStatic;
-    static inline Type currentUX = Type::None;
-    static inline Ref<AnimationController> currentAnim;
-    static inline bool waitToDisable = false;
-    static inline Type waitToDisableType = Type::None;
-    static inline float waitTime = 0;
-    /// The tutorial still waiting for its gesture, kept while other kinds are shown over it.
-    static inline Type pendingTutorial = Type::None;
-    /// A timed indicator waits for its time to run out.
-    static inline bool timedDismissal = false;
 };
+
+inline UXManager::Statics UXManager::statics;
 
 DV_ENUM_NAMES(UXManager::Type, {"None", UXManager::Type::None}, {"star", UXManager::Type::star},
               {"shine", UXManager::Type::shine}, {"smoke", UXManager::Type::smoke},

@@ -25,7 +25,7 @@ void ChangeFontType::SetFont() {
     // Before any menu controller exists there is no font to give; the label keeps its own.
     if (FontRef f = MenuManager::GetFont())
         label->font = std::move(f);
-    label->fontSize = LanguageSetting::language == LanguageSetting::Language::EN
+    label->fontSize = LanguageSetting::statics.language == LanguageSetting::Language::EN
                           ? oriSize
                           : oriSize - oriSize / 8;
 }

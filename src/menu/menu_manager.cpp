@@ -79,8 +79,6 @@ void MenuManager::describe(TypeBuilder<MenuManager>& t) {
 }
 DV_REGISTER_COMPONENT(MenuManager);
 
-MenuManager::Statics MenuManager::statics;
-
 namespace {
 
 using Language = LanguageSetting::Language;
@@ -134,7 +132,7 @@ constexpr LocalisedText localisedTexts[] = {
 #undef DV_TEXT
 
 const char* inLanguage(const char* en, const char* cn) {
-    return LanguageSetting::language == Language::EN ? en : cn;
+    return LanguageSetting::statics.language == Language::EN ? en : cn;
 }
 
 void write(const Ref<TextLabel>& label, const std::string& text) {
@@ -144,7 +142,7 @@ void write(const Ref<TextLabel>& label, const std::string& text) {
 
 /// The director's settings panel, which the in-game menu shares with the main menu.
 Ref<AnimationController> settingsPanel() {
-    SceneManager* director = SceneManager::instance.get();
+    SceneManager* director = SceneManager::statics.instance.get();
     return director ? director->settingsAnim : nullptr;
 }
 
@@ -170,7 +168,7 @@ std::string mailValue(const std::string& value) {
 }  // namespace
 
 FontRef MenuManager::GetFont() {
-    const auto i = static_cast<std::size_t>(LanguageSetting::language);
+    const auto i = static_cast<std::size_t>(LanguageSetting::statics.language);
     return i < statics.fontstatic.size() ? statics.fontstatic[i] : nullptr;
 }
 
@@ -198,14 +196,14 @@ void MenuManager::onFirstFrame() {
         volumeLevel = 5;
     }
     if (prefs.hasKey("PinchMode")) {
-        CameraControl::pinchMode = prefs.getInt("PinchMode") != 0;
-        write(pinchTxt, CameraControl::pinchMode ? "pinch" : "hold two fingers");
+        CameraControl::statics.pinchMode = prefs.getInt("PinchMode") != 0;
+        write(pinchTxt, CameraControl::statics.pinchMode ? "pinch" : "hold two fingers");
     }
     write(sensitivity, floatText(prefs.getFloat("Sensitivity", 1.5f)));
 
     SetLanguageAll();
 
-    const PlayerData* saved = SaveLoadManager::latestData.get();
+    const PlayerData* saved = SaveLoadManager::statics.latestData.get();
     write(startTxt, saved && saved->puzzleStage >= 1 ? continueStr : startStr);
 }
 
@@ -250,7 +248,7 @@ void MenuManager::openInGameMenu() {
 }
 
 void MenuManager::showMuted() {
-    write(music, LanguageSetting::language != Language::EN ? mutedCNStr : mutedENStr);
+    write(music, LanguageSetting::statics.language != Language::EN ? mutedCNStr : mutedENStr);
 }
 
 void MenuManager::SetMusicVolume() {
@@ -276,8 +274,8 @@ void MenuManager::SetSensitivity() {
 }
 
 void MenuManager::SetPinchMode() {
-    const bool wasOn = CameraControl::pinchMode;
-    CameraControl::pinchMode = !wasOn;
+    const bool wasOn = CameraControl::statics.pinchMode;
+    CameraControl::statics.pinchMode = !wasOn;
     engine().preferences().setInt("PinchMode", wasOn ? 0 : 1);
     write(pinchTxt, wasOn ? zoomMode : zoomMode2);
 }
@@ -285,15 +283,15 @@ void MenuManager::SetPinchMode() {
 void MenuManager::SetLanguage() {
     if (totalLanguages == 0)
         totalLanguages = static_cast<int>(std::size(EnumNames<Language>::members)) - 1;
-    const int current = static_cast<int>(LanguageSetting::language);
-    LanguageSetting::language =
+    const int current = static_cast<int>(LanguageSetting::statics.language);
+    LanguageSetting::statics.language =
         current == totalLanguages ? Language::EN : static_cast<Language>(current + 1);
     SetLanguageAll();
     SaveLoadManager::SavePlayer(PlayerData::DataType::Language, 0);
 }
 
 void MenuManager::SetLanguageAll() {
-    const bool chinese = LanguageSetting::language == Language::CN;
+    const bool chinese = LanguageSetting::statics.language == Language::CN;
     write(language, chinese ? chineseStr : englishStr);
     play(logoAnim, chinese ? "LogoStillCN" : "LogoStill");
     if (TextLabel* letter = tamsaLetterText.get())
@@ -305,9 +303,9 @@ void MenuManager::SetLanguageAll() {
 void MenuManager::SetAllTextLanguage() {
     for (const LocalisedText& t : localisedTexts)
         this->*t.field = inLanguage(t.en, t.cn);
-    tutTapDescription = inLanguage(tutTapDescriptionEN, tutTapDescriptionCN);
-    tutZoomDescription = inLanguage(tutZoomDescriptionEN, tutZoomDescriptionCN);
-    tutMoveDescription = inLanguage(tutMoveDescriptionEN, tutMoveDescriptionCN);
+    statics.tutTapDescription = inLanguage(tutTapDescriptionEN, tutTapDescriptionCN);
+    statics.tutZoomDescription = inLanguage(tutZoomDescriptionEN, tutZoomDescriptionCN);
+    statics.tutMoveDescription = inLanguage(tutMoveDescriptionEN, tutMoveDescriptionCN);
 
     const std::string kelvash =
         kelvashContributeStr1 + "\n" + kelvashContributeStr2 + "\n" + kelvashContributeStr3;
@@ -376,7 +374,7 @@ void MenuManager::ResetProgress() {
     HitBackBtn();
     write(exitGameTxt, resetProgressStr);
     if (SceneManager::IsStartScene()) {
-        if (SceneManager* director = SceneManager::instance.get())
+        if (SceneManager* director = SceneManager::statics.instance.get())
             director->ShowAllMenuButtons(false);
     }
     type = InputType::ResetProgress;
@@ -406,7 +404,7 @@ void MenuManager::Yes() {
 void MenuManager::No() {
     if (type != InputType::None) {
         if (type == InputType::ResetProgress && SceneManager::IsStartScene()) {
-            if (SceneManager* director = SceneManager::instance.get())
+            if (SceneManager* director = SceneManager::statics.instance.get())
                 director->ShowAllMenuButtons(true);
             show(exitGO, false);
             show(inGameMenu, false);
@@ -443,7 +441,7 @@ void MenuManager::ReportBugs() {
 std::string MenuManager::BugReportUrl() const {
     Engine& e = engine();
     const DateTime now = e.clock().nowLocal();
-    const PlayerData* saved = SaveLoadManager::latestData.get();
+    const PlayerData* saved = SaveLoadManager::statics.latestData.get();
     const std::string subject = "Bug Report " + std::to_string(now.month()) +
                                 std::to_string(now.day()) + std::to_string(now.hour());
     const std::string body =
@@ -453,7 +451,7 @@ std::string MenuManager::BugReportUrl() const {
         "%0D%0ADate: " + mailValue(now.toString()) +
         "%0D%0ACurrent puzzle level: " + std::to_string(saved ? saved->puzzleStage : 0) +
         "%0D%0ACompleted game: " + (saved && saved->gameCompleted ? "True" : "False") +
-        "%0D%0AZoom mode: " + (CameraControl::pinchMode ? "1" : "0");
+        "%0D%0AZoom mode: " + (CameraControl::statics.pinchMode ? "1" : "0");
     return "mailto:" + supportAddress + "?subject=" + subject + "&body=" + body;
 }
 

@@ -79,10 +79,23 @@ public:
     std::string plimoorContributeStr1, plimoorContributeStr2, dasquilContributeStr1;
     std::string thanksTitleStr, zoomTitle, bugReport, zoomMode, zoomMode2, tutTitle;
     std::string continueStr, resetGameStr, resetProgressStr, resetProgressBtnStr, collectionsStr;
-    /// The tutorial hint texts in the current language, shown by the hint indicators.
-    static inline std::string tutTapDescription;
-    static inline std::string tutZoomDescription;
-    static inline std::string tutMoveDescription;
+    /// What lives for the whole program, with its values at program start; `statics = {}`
+    /// starts it over.
+    struct Statics {
+        /// The tutorial hint texts in the current language, shown by the hint indicators.
+        std::string tutTapDescription;
+        std::string tutZoomDescription;
+        std::string tutMoveDescription;
+
+    private:
+        friend class MenuManager;
+        friend struct ProgramStatics;
+        /// The in-game menu is open; false at creation.
+        bool openedInGameMenu = false;
+        /// The fonts of the last menu controller created, for GetFont().
+        std::vector<FontRef> fontstatic;
+    };
+    static Statics statics;
 
     // Every text in both languages.
     static constexpr const char* startENStr = "start";
@@ -200,22 +213,13 @@ public:
     [[nodiscard]] static nlohmann::json describeState();
 
 private:
-    friend struct ProgramStatics;
-
     void showMuted();
     void openInGameMenu();
     /// One frame of the fade before quitting or reloading; true once it has run out.
     bool fadeOut();
-
-    /// What lives for the whole program; reset with it.
-    struct Statics {
-        /// The in-game menu is open; false at creation.
-        bool openedInGameMenu = false;
-        /// The fonts of the last menu controller created, for GetFont().
-        std::vector<FontRef> fontstatic;
-    };
-    static Statics statics;
 };
+
+inline MenuManager::Statics MenuManager::statics;
 
 DV_ENUM_NAMES(MenuManager::InputType, {"None", MenuManager::InputType::None},
               {"ExitGame", MenuManager::InputType::ExitGame},

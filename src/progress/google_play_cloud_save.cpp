@@ -32,11 +32,11 @@ void GooglePlayCloudSave::describe(TypeBuilder<GooglePlayCloudSave>& t) {
 DV_REGISTER_COMPONENT(GooglePlayCloudSave);
 
 GooglePlayCloudSave* GooglePlayCloudSave::Instance() {
-    if (!_instance) {
+    if (!statics._instance) {
         if (Engine* engine = Engine::currentOrNull())
-            _instance = engine->findComponent<GooglePlayCloudSave>();
+            statics._instance = engine->findComponent<GooglePlayCloudSave>();
     }
-    return _instance.get();
+    return statics._instance.get();
 }
 
 void GooglePlayCloudSave::onCreate() {
@@ -50,14 +50,14 @@ void GooglePlayCloudSave::setStat(CurrentCloudStat stat) {
 }
 
 void GooglePlayCloudSave::IntiateGPG() {
-    if (intiated)
+    if (statics.intiated)
         return;
     GamesService& service = engine().gamesService();
     service.activate();
     service.authenticate(toCloudSave([](GooglePlayCloudSave& cloud, SignInStatus status) {
         cloud.ProcessAuthentication(status);
     }));
-    intiated = true;
+    statics.intiated = true;
 }
 
 void GooglePlayCloudSave::ProcessAuthentication(SignInStatus status) {
@@ -157,8 +157,8 @@ void GooglePlayCloudSave::SavedGameWritten(GamesStatus status, const SavedGame&)
 void GooglePlayCloudSave::ProcessCloudData(const std::vector<std::uint8_t>& cloudData) {
     if (cloudData.empty())
         return;
-    SaveLoadManager::cloudData = FromByteArray(cloudData);
-    PickData(SaveLoadManager::cloudData);
+    SaveLoadManager::statics.cloudData = FromByteArray(cloudData);
+    PickData(SaveLoadManager::statics.cloudData);
     logInfo("Pick Data... Cloud data is " + std::to_string(cloudData.size()) + " bytes");
 }
 
@@ -168,9 +168,9 @@ void GooglePlayCloudSave::PickData(const std::shared_ptr<PlayerData>& progress, 
         SaveLoadManager::SavePlayer(PlayerData::DataType::All);
         return;
     }
-    const std::shared_ptr<PlayerData>& local = SaveLoadManager::latestData;
+    const std::shared_ptr<PlayerData>& local = SaveLoadManager::statics.latestData;
     if (!changeSave && local && local->playTime < progress->playTime) {
-        SaveLoadManager::cloudData = progress;
+        SaveLoadManager::statics.cloudData = progress;
         local->ReplaceWith(*progress);
         return;
     }
@@ -188,27 +188,27 @@ bool GooglePlayCloudSave::FileEquals(const PlayerData& cloudData, const PlayerDa
 }
 
 void GooglePlayCloudSave::ReplaceLocalData() {
-    const std::shared_ptr<PlayerData>& local = SaveLoadManager::latestData;
+    const std::shared_ptr<PlayerData>& local = SaveLoadManager::statics.latestData;
     logInfo("This is current playtime.." + (local ? local->playTime : TimeSpan{}).toString());
     // Before the first load, or with nothing taken from the cloud yet, there is nothing to take.
-    if (!local || !SaveLoadManager::cloudData)
+    if (!local || !SaveLoadManager::statics.cloudData)
         return;
-    local->ReplaceWith(*SaveLoadManager::cloudData);
+    local->ReplaceWith(*SaveLoadManager::statics.cloudData);
     local->LoadData(PlayerData::DataType::All);
     SaveLoadManager::SavePlayer(PlayerData::DataType::All);
 }
 
 void GooglePlayCloudSave::ReplaceCloudData() {
-    if (!SaveLoadManager::cloudData)
-        SaveLoadManager::cloudData = std::make_shared<PlayerData>();
-    if (SaveLoadManager::latestData)
-        SaveLoadManager::cloudData->ReplaceWith(*SaveLoadManager::latestData);
+    if (!SaveLoadManager::statics.cloudData)
+        SaveLoadManager::statics.cloudData = std::make_shared<PlayerData>();
+    if (SaveLoadManager::statics.latestData)
+        SaveLoadManager::statics.cloudData->ReplaceWith(*SaveLoadManager::statics.latestData);
     if (engine().app().isEditor()) {
         logInfo("Editor: Saved");
         return;
     }
     SaveToCloud();
-    SaveLoadManager::cloudData->LoadData(PlayerData::DataType::All);
+    SaveLoadManager::statics.cloudData->LoadData(PlayerData::DataType::All);
 }
 
 std::vector<std::uint8_t> GooglePlayCloudSave::ToByteArray(const PlayerData& source) {
@@ -216,9 +216,9 @@ std::vector<std::uint8_t> GooglePlayCloudSave::ToByteArray(const PlayerData& sou
 }
 
 std::vector<std::uint8_t> GooglePlayCloudSave::ToBytes() {
-    if (!SaveLoadManager::latestData)
+    if (!SaveLoadManager::statics.latestData)
         return ToByteArray(PlayerData{});
-    return ToByteArray(*SaveLoadManager::latestData);
+    return ToByteArray(*SaveLoadManager::statics.latestData);
 }
 
 std::shared_ptr<PlayerData> GooglePlayCloudSave::FromByteArray(
@@ -262,8 +262,8 @@ nlohmann::json GooglePlayCloudSave::describeState() {
     const GooglePlayCloudSave* cloud = Instance();
     return {
         {"currentCloudStat", cloud ? enumName(cloud->currentCloudStat) : "missing"},
-        {"cloudData", SaveLoadManager::cloudData
-                          ? PlayerDataJson::toJson(*SaveLoadManager::cloudData)
+        {"cloudData", SaveLoadManager::statics.cloudData
+                          ? PlayerDataJson::toJson(*SaveLoadManager::statics.cloudData)
                           : nlohmann::json()},
     };
 }

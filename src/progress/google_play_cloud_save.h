@@ -87,17 +87,26 @@ public:
     /// The component's state and the cloud copy, for the headless dump.
     [[nodiscard]] static nlohmann::json describeState();
 
-private:
-    friend struct ProgramStatics;
-    static inline Ref<GooglePlayCloudSave> _instance;
-    static inline bool intiated = false;
-    static inline const std::string m_saveName = "default";
+    /// What lives for the whole program, with its values at program start; `statics = {}`
+    /// starts it over.
+    struct Statics {
+    private:
+        friend class GooglePlayCloudSave;
+        friend struct ProgramStatics;
+        Ref<GooglePlayCloudSave> _instance;
+        bool intiated = false;
+    };
+    static Statics statics;
 
+private:
+    static inline const std::string m_saveName = "default";
     bool m_saving = false;
 
     void setStat(CurrentCloudStat stat);
     void openSavedGame(bool forSaving);
 };
+
+inline GooglePlayCloudSave::Statics GooglePlayCloudSave::statics;
 
 DV_ENUM_NAMES(GooglePlayCloudSave::CurrentCloudStat,
               {"None", GooglePlayCloudSave::CurrentCloudStat::None},

@@ -23,7 +23,7 @@ void setFlag(FlagArray& flags, const char* field, PlayerData::DataType type, int
 // decides which copy of the progress the cloud keeps, so it must never shrink.
 void accountPlayTime(TimeSpan& playTime) {
     const DateTime now = SaveLoadManager::nowUtc();
-    const TimeSpan elapsed = std::max(now - SaveLoadManager::gameStartTime, TimeSpan{});
+    const TimeSpan elapsed = std::max(now - SaveLoadManager::statics.gameStartTime, TimeSpan{});
     std::int64_t sum = 0;
     if (__builtin_add_overflow(playTime.ticks, elapsed.ticks, &sum)) {
         sum = std::numeric_limits<std::int64_t>::max();
@@ -31,7 +31,7 @@ void accountPlayTime(TimeSpan& playTime) {
                  " is out of range; kept at " + TimeSpan{sum}.toString());
     }
     playTime.ticks = sum;
-    SaveLoadManager::gameStartTime = now;
+    SaveLoadManager::statics.gameStartTime = now;
 }
 
 }  // namespace
@@ -57,7 +57,7 @@ void PlayerData::SaveData(DataType type, int i) {
             setFlag(tutorial, "tutorial", type, i);
             break;
         case DataType::Language:
-            language = static_cast<std::int32_t>(LanguageSetting::language);
+            language = static_cast<std::int32_t>(LanguageSetting::statics.language);
             break;
         case DataType::PuzzleStage:
             puzzleStage = i;
@@ -89,7 +89,7 @@ void PlayerData::LoadData(DataType type) const {
                    " is not a language of the game; the current one stays");
         return;
     }
-    LanguageSetting::language = static_cast<LanguageSetting::Language>(language);
+    LanguageSetting::statics.language = static_cast<LanguageSetting::Language>(language);
 }
 
 void PlayerData::ReplaceWith(const PlayerData& data) {

@@ -48,7 +48,7 @@ bool takeFlags(const nrbf::Class& record, const char* member, FlagArray& out, st
 std::vector<std::uint8_t> PlayerDataCodec::encode(const PlayerData& data) {
     return nrbf::write(nrbf::Class{
         className,
-        library,
+        statics.library,
         {
             {"collectedStamps", data.collectedStamps.values()},
             {"tutorial", data.tutorial.values()},

@@ -20,9 +20,14 @@ public:
 
     static constexpr const char* defaultLibrary =
         "Dirivodiv, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
-    /// Full name of the module that declares PlayerData, written as the stream's library. Saves
-    /// with any other library name read as well.
-    static inline std::string library = defaultLibrary;
+    /// What lives for the whole program, with its values at program start; `statics = {}`
+    /// starts it over.
+    struct Statics {
+        /// Full name of the module that declares PlayerData, written as the stream's library. Saves
+        /// with any other library name read as well.
+        std::string library = defaultLibrary;
+    };
+    static Statics statics;
 
     /// Far above any save's size; a bigger file is refused before it is read into memory.
     static constexpr std::size_t maxFileBytes = std::size_t{16} << 20;
@@ -38,5 +43,7 @@ public:
     [[nodiscard]] static std::optional<std::vector<std::uint8_t>> readFile(
         const std::filesystem::path& path, std::string& error);
 };
+
+inline PlayerDataCodec::Statics PlayerDataCodec::statics;
 
 }  // namespace dv

@@ -32,8 +32,8 @@ void setAside(const std::filesystem::path& path, const std::string& problem) {
 }  // namespace
 
 void SaveLoadManager::firstUse() {
-    if (gameStartTime.ticks == 0)
-        gameStartTime = nowUtc();
+    if (statics.gameStartTime.ticks == 0)
+        statics.gameStartTime = nowUtc();
 }
 
 DateTime SaveLoadManager::nowUtc() {
@@ -59,24 +59,24 @@ std::string SaveLoadManager::SavePath() {
 
 void SaveLoadManager::SavePlayer(PlayerData::DataType type, int i) {
     firstUse();
-    if (latestData) {
-        latestData->SaveData(type, i);
+    if (statics.latestData) {
+        statics.latestData->SaveData(type, i);
         // The cloud keeps the copy with the longest play time, so every save counts it, not
         // only the rare save of everything.
         if (type != PlayerData::DataType::All && type != PlayerData::DataType::PlayTime)
-            latestData->SaveData(PlayerData::DataType::PlayTime);
+            statics.latestData->SaveData(PlayerData::DataType::PlayTime);
     } else {
         logInfo("New player data " + dataTypeName(type));
-        latestData = std::make_shared<PlayerData>();
+        statics.latestData = std::make_shared<PlayerData>();
     }
     if (GooglePlayCloudSave* cloud = GooglePlayCloudSave::Instance())
         cloud->SaveToCloud();
-    if (!keptFileProblem.empty())
+    if (!statics.keptFileProblem.empty())
         return;
     Engine& engine = Engine::current();
     std::string path = SavePath();
     engine.saveWriter().write(engine.dataFolder().files(), path,
-                              PlayerDataCodec::encode(*latestData),
+                              PlayerDataCodec::encode(*statics.latestData),
                               [path](const WriteOutcome& outcome) { report(outcome, path); });
 }
 
@@ -86,14 +86,14 @@ void SaveLoadManager::Flush() {
 
 void SaveLoadManager::report(const WriteOutcome& outcome, const std::string& path) {
     if (outcome.error.empty()) {
-        if (!lastSaveProblem.empty())
+        if (!statics.lastSaveProblem.empty())
             logInfo("Progress saved again to " + path);
-        lastSaveProblem.clear();
+        statics.lastSaveProblem.clear();
         return;
     }
-    if (outcome.error == lastSaveProblem)
+    if (outcome.error == statics.lastSaveProblem)
         return;
-    lastSaveProblem = outcome.error;
+    statics.lastSaveProblem = outcome.error;
     if (outcome.replaced) {
         logWarning("Progress saved, but a power cut now could undo it: " + outcome.error);
         return;
@@ -105,13 +105,13 @@ void SaveLoadManager::report(const WriteOutcome& outcome, const std::string& pat
 }
 
 void SaveLoadManager::keepUnopenedFile(const std::string& path, const std::string& reason) {
-    latestData = std::make_shared<PlayerData>();
+    statics.latestData = std::make_shared<PlayerData>();
     const std::string problem = "The save file " + path + " cannot be opened (" + reason +
                                 "); it is not damaged, so it stays as it is and is not "
                                 "overwritten: play goes on with new progress that is not saved";
-    if (problem == keptFileProblem)
+    if (problem == statics.keptFileProblem)
         return;
-    keptFileProblem = problem;
+    statics.keptFileProblem = problem;
     logError(problem);
 }
 
@@ -124,8 +124,8 @@ void SaveLoadManager::LoadPlayer(PlayerData::DataType type) {
         Engine::current().dataFolder().files().read(path, bytes, PlayerDataCodec::maxFileBytes);
     std::string problem;
     if (ec == std::errc::no_such_file_or_directory) {
-        keptFileProblem.clear();
-        latestData = std::make_shared<PlayerData>();
+        statics.keptFileProblem.clear();
+        statics.latestData = std::make_shared<PlayerData>();
         logInfo("Loaded");
         return;
     }
@@ -138,9 +138,9 @@ void SaveLoadManager::LoadPlayer(PlayerData::DataType type) {
         keepUnopenedFile(path, ec.message());
         return;
     }
-    keptFileProblem.clear();
+    statics.keptFileProblem.clear();
     if (!ec && bytes.empty()) {
-        latestData = std::make_shared<PlayerData>();
+        statics.latestData = std::make_shared<PlayerData>();
         return;
     }
     std::optional<PlayerData> data;
@@ -148,27 +148,27 @@ void SaveLoadManager::LoadPlayer(PlayerData::DataType type) {
         data = PlayerDataCodec::decode(bytes, problem);
     if (!data) {
         setAside(path, problem);
-        latestData = std::make_shared<PlayerData>();
+        statics.latestData = std::make_shared<PlayerData>();
         return;
     }
     data->growToGameLengths();
-    latestData = std::make_shared<PlayerData>(std::move(*data));
-    latestData->LoadData(type);
+    statics.latestData = std::make_shared<PlayerData>(std::move(*data));
+    statics.latestData->LoadData(type);
 }
 
 std::shared_ptr<HttpRequest> SaveLoadManager::wwwProbe() {
     firstUse();
-    auto request = std::make_shared<HttpRequest>(probePage);
+    auto request = std::make_shared<HttpRequest>(statics.probePage);
     request->timeout = probeTimeout;
-    probeSite = request;
+    statics.probeSite = request;
     return request;
 }
 
 Routine SaveLoadManager::CheckInternet() {
     const std::shared_ptr<HttpRequest> request = wwwProbe();
-    if (!httpClient)
-        httpClient = std::make_shared<CurlHttpClient>();
-    httpClient->send(request);
+    if (!statics.httpClient)
+        statics.httpClient = std::make_shared<CurlHttpClient>();
+    statics.httpClient->send(request);
     while (!request->isDone())
         co_await NextFrame{};
 }

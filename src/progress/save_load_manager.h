@@ -22,29 +22,35 @@ public:
     static constexpr const char* defaultProbePage = "https://www.google.com/generate_204";
     static constexpr int probeTimeout = 5;
 
-    /// The held record, the one copy of the progress that every reader uses: none until the first
-    /// load or save. Read its fields directly (`SaveLoadManager::latestData->puzzleStage`);
-    /// change them only through SavePlayer. A load replaces the record by a new one; the cloud
-    /// save changes it in place through ReplaceWith.
-    static inline std::shared_ptr<PlayerData> latestData;
-    /// The record last taken from, or prepared for, the cloud save; none at start.
-    static inline std::shared_ptr<PlayerData> cloudData;
-    /// UTC start of the current play-time interval. Left unset (zero), it is taken from the clock
-    /// when the class is first used.
-    static inline DateTime gameStartTime{};
-    /// The last connectivity probe, or none.
-    static inline std::shared_ptr<HttpRequest> probeSite;
-    /// The page the probe fetches.
-    static inline std::string probePage = defaultProbePage;
-    /// What sends the probe; a libcurl client is made on first use when none is set.
-    static inline std::shared_ptr<HttpClient> httpClient;
-    /// What was logged when the save file could not be opened at the last load (no permission,
-    /// a failing disk), or empty. Such a file is not damaged, so it is left as it is: saves do not
-    /// overwrite it.
-    static inline std::string keptFileProblem;
-    /// The error of the last failed save, or empty after a save that succeeded; the same error
-    /// again is not logged again.
-    static inline std::string lastSaveProblem;
+    /// What lives for the whole program, with its values at program start; `statics = {}`
+    /// starts it over.
+    struct Statics {
+        /// The held record, the one copy of the progress that every reader uses: none until the
+        /// first load or save. Read its fields directly
+        /// (`SaveLoadManager::statics.latestData->puzzleStage`); change them only through
+        /// SavePlayer. A load replaces the record by a new one; the cloud save changes it in place
+        /// through ReplaceWith.
+        std::shared_ptr<PlayerData> latestData;
+        /// The record last taken from, or prepared for, the cloud save; none at start.
+        std::shared_ptr<PlayerData> cloudData;
+        /// UTC start of the current play-time interval. Left unset (zero), it is taken from the
+        /// clock when the class is first used.
+        DateTime gameStartTime{};
+        /// The last connectivity probe, or none.
+        std::shared_ptr<HttpRequest> probeSite;
+        /// The page the probe fetches.
+        std::string probePage = defaultProbePage;
+        /// What sends the probe; a libcurl client is made on first use when none is set.
+        std::shared_ptr<HttpClient> httpClient;
+        /// What was logged when the save file could not be opened at the last load (no permission,
+        /// a failing disk), or empty. Such a file is not damaged, so it is left as it is: saves do
+        /// not overwrite it.
+        std::string keptFileProblem;
+        /// The error of the last failed save, or empty after a save that succeeded; the same error
+        /// again is not logged again.
+        std::string lastSaveProblem;
+    };
+    static Statics statics;
 
     /// Applies one change to the held record (holding a fresh one, unchanged, if none is held),
     /// asks the cloud save to mirror it and hands the encoded record to the engine's save writer,
@@ -78,5 +84,7 @@ private:
     static void keepUnopenedFile(const std::string& path, const std::string& reason);
     static void report(const WriteOutcome& outcome, const std::string& path);
 };
+
+inline SaveLoadManager::Statics SaveLoadManager::statics;
 
 }  // namespace dv

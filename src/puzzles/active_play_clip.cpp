@@ -14,7 +14,7 @@ void ActivePlayClip::describe(TypeBuilder<ActivePlayClip>& t) {
 DV_REGISTER_COMPONENT(ActivePlayClip);
 
 void ActivePlayClip::PlayAudio() {
-    AudioManager* audio = AudioManager::instance.get();
+    AudioManager* audio = AudioManager::statics.instance.get();
     const auto dir = static_cast<float>(soundDir);
     if (audioClipMultiple.empty()) {
         if (audio)

@@ -55,13 +55,13 @@ void PickUp::onTriggerLeave(SceneNode& other) {
 
 void PickUp::IsDragged(bool b) {
     // Whatever becomes of the drop, the finger is the camera's again.
-    if (!b && draggedNow.get() == this)
-        draggedNow = nullptr;
+    if (!b && statics.draggedNow.get() == this)
+        statics.draggedNow = nullptr;
     if (!InteractionAllowed() || isSolved)
         return;
     isDragged = b;
     if (b) {
-        draggedNow = this;
+        statics.draggedNow = this;
         showUX = true;
         waitTime = 0.25f;
         return;
@@ -82,7 +82,7 @@ void PickUp::Solve() {
         AchievementScript::GetStamps(stamp);
     }
     SaveLoadManager::SavePlayer(PlayerData::DataType::Stamps, stamp);
-    if (AudioManager* audio = AudioManager::instance.get())
+    if (AudioManager* audio = AudioManager::statics.instance.get())
         audio->PlayClip(AudioManager::SFXType::Quest, 0, false);
     SceneNode* enable = enableGO.get();
     if (enable) {

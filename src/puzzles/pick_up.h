@@ -20,6 +20,15 @@ public:
     static constexpr const char* typeName = "PickUp";
     static void describe(TypeBuilder<PickUp>& t);
 
+    /// What lives for the whole program, with its values at program start; `statics = {}`
+    /// starts it over.
+    struct Statics {
+    private:
+        friend class PickUp;
+        Ref<PickUp> draggedNow;
+    };
+    static Statics statics;
+
     /// The draggable item.
     Ref<SceneNode> rt;
     /// The target whose trigger area the item must touch when the drag ends.
@@ -59,16 +68,14 @@ public:
     /// Drag start (true) and drag end (false).
     void IsDragged(bool b);
     /// An item is being dragged: the camera leaves the finger to it.
-    [[nodiscard]] static bool IsAnyDragged() { return draggedNow.get() != nullptr; }
+    [[nodiscard]] static bool IsAnyDragged() { return statics.draggedNow.get() != nullptr; }
 
 private:
-    friend struct ProgramStatics;
-
-    static inline Ref<PickUp> draggedNow;
-
     void Solve();
     void ReturnHome(SceneNode& item);
     void FollowPointer(SceneNode& item);
 };
+
+inline PickUp::Statics PickUp::statics;
 
 }  // namespace dv

@@ -132,7 +132,7 @@ void Puzzle::ResetState(bool initiate) {
 void Puzzle::OnInteract() {
     if (isSolved)
         return;
-    if (PuzzleManager* chain = PuzzleManager::instance.get())
+    if (PuzzleManager* chain = PuzzleManager::statics.instance.get())
         chain->PuzzleIsSolved(this);
 }
 

@@ -25,12 +25,12 @@ int count(const std::vector<Ref<Puzzle>>& puzzles) {
 }  // namespace
 
 Tamsa* PuzzleManager::Companion() {
-    const PuzzleManager* chain = instance.get();
+    const PuzzleManager* chain = statics.instance.get();
     return chain ? chain->tamsaPiece.get() : nullptr;
 }
 
 void PuzzleManager::onCreate() {
-    instance = this;
+    statics.instance = this;
     ReportContentGaps();
 }
 
@@ -51,7 +51,7 @@ void PuzzleManager::ReportContentGaps() const {
 
 void PuzzleManager::onFirstFrame() {
     SaveLoadManager::LoadPlayer(PlayerData::DataType::PuzzleStage);
-    const PlayerData* data = SaveLoadManager::latestData.get();
+    const PlayerData* data = SaveLoadManager::statics.latestData.get();
     currentInt = data ? data->puzzleStage : 0;
 }
 
@@ -77,7 +77,7 @@ void PuzzleManager::PuzzleIsSolved(Puzzle* clickedPuzzle) {
         return;
     if (Tamsa* t = tamsaPiece.get())
         t->ResetAllTriggers();
-    if (AudioManager* audio = AudioManager::instance.get())
+    if (AudioManager* audio = AudioManager::statics.instance.get())
         audio->PlayClip(AudioManager::SFXType::Reward, 0, false);
     if (clickedPuzzle->isAchievement != AchievementScript::AchievementName::None)
         AchievementScript::UnlockAchievement(clickedPuzzle->isAchievement);
@@ -169,7 +169,7 @@ void PuzzleManager::PuzzleIsSolved() {
 
 bool PuzzleManager::CompletePuzzle(Puzzle& puzzle) {
     if (Dialogue* dialogue = puzzle.puzzleCompleteDialogue.get()) {
-        DialogueManager* runner = DialogueManager::instance.get();
+        DialogueManager* runner = DialogueManager::statics.instance.get();
         // The runner refuses a start while another dialogue runs, and then nothing would
         // advance the chain: start it once that dialogue has ended.
         waitToStartDialogue = runner && runner->currentDialogue;
@@ -254,7 +254,7 @@ void PuzzleManager::ShowUX(SceneNode* pos, UXManager::Type type) {
 }
 
 nlohmann::json PuzzleManager::describeState() {
-    const PuzzleManager* chain = instance.get();
+    const PuzzleManager* chain = statics.instance.get();
     if (!chain)
         return nullptr;
     nlohmann::json solved = nlohmann::json::array();

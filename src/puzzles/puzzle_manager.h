@@ -19,12 +19,18 @@ public:
     static constexpr const char* typeName = "PuzzleManager";
     static void describe(TypeBuilder<PuzzleManager>& t);
 
+    /// What lives for the whole program, with its values at program start; `statics = {}`
+    /// starts it over.
+    struct Statics {
+        Ref<PuzzleManager> instance;
+    };
+    static Statics statics;
+
     /// The chain, in play order.
     std::vector<Ref<Puzzle>> puzzles;
     Ref<Puzzle> currentPuzzle;
     /// Optional extra puzzles, by the index of the puzzle whose completion switches them on.
     std::vector<Ref<SceneNode>> optionalPuzzles;
-    static inline Ref<PuzzleManager> instance;
     Ref<Tamsa> tamsaPiece;
     /// Index of the current puzzle; the saved stage before the first frame.
     int currentInt = 0;
@@ -71,5 +77,7 @@ private:
     void EnableOptionalPuzzle(int i);
     void ReportContentGaps() const;
 };
+
+inline PuzzleManager::Statics PuzzleManager::statics;
 
 }  // namespace dv

@@ -83,7 +83,7 @@ void Tamsa::RepeatClue() {
     if (!InteractionAllowed() || CameraControl::IsZooming())
         return;
     Dialogue* clue = repeatClue.get();
-    DialogueManager* runner = DialogueManager::instance.get();
+    DialogueManager* runner = DialogueManager::statics.instance.get();
     // Zooming with nothing to say would leave the camera held in cinematic mode.
     if (!clue || !runner) {
         logError("Tamsa on " + node().path() + ": " +

@@ -129,7 +129,7 @@ protected:
     }
     // Lets a Quest sound play out, and the service answer.
     void settle() { step(90); }
-    [[nodiscard]] const PlayerData& record() const { return *SaveLoadManager::latestData; }
+    [[nodiscard]] const PlayerData& record() const { return *SaveLoadManager::statics.latestData; }
 
     CountingService* service = nullptr;
     AudioSource* effects = nullptr;

@@ -55,7 +55,7 @@ TEST_F(PostcardAchievementTest, AfterAResetOfProgressThePostcardStillShowsEveryS
     postcard.CheckStamps();
     EXPECT_EQ(lit(postcard), (std::vector<int>{2, 7, 9}));
     // A fresh record (another player's) never switches a slot back.
-    SaveLoadManager::latestData = std::make_shared<PlayerData>();
+    SaveLoadManager::statics.latestData = std::make_shared<PlayerData>();
     postcard.CheckStamps();
     EXPECT_EQ(lit(postcard), (std::vector<int>{2, 7, 9}));
 }

@@ -64,7 +64,7 @@ protected:
 TEST_F(AudioManagerTest, CreationReadsThePlayersVolumeAndTheFirstFrameStartsTheMusic) {
     engine.preferences().setFloat("ASVolume", 0.4f);
     root->setActive(true);
-    EXPECT_EQ(AudioManager::instance.get(), manager);
+    EXPECT_EQ(AudioManager::statics.instance.get(), manager);
     EXPECT_FLOAT_EQ(music->volume(), 0.4f);
     EXPECT_FLOAT_EQ(effects->volume(), 0.4f);
     EXPECT_FALSE(music->isPlaying()) << "no music before the first frame";
@@ -95,7 +95,7 @@ TEST_F(AudioManagerTest, ASecondManagerDestroysItsNode) {
     const Ref<SceneNode> second(engine.createNode("SecondAudio"));
     second->add<AudioManager>();
     step();
-    EXPECT_EQ(AudioManager::instance.get(), manager);
+    EXPECT_EQ(AudioManager::statics.instance.get(), manager);
     EXPECT_FALSE(second) << "destroyed with its manager";
 }
 

@@ -413,9 +413,9 @@ TEST_F(CameraControlTest, ReadsZoomModeAndSensitivityFromThePreferences) {
         engine.preferences().deleteKey("PinchMode");
         if (c.pinchPreference >= 0)
             engine.preferences().setInt("PinchMode", c.pinchPreference);
-        CameraControl::pinchMode = c.before;
+        CameraControl::statics.pinchMode = c.before;
         load();
-        EXPECT_EQ(CameraControl::pinchMode, c.pinchMode);
+        EXPECT_EQ(CameraControl::statics.pinchMode, c.pinchMode);
     }
     engine.preferences().setFloat("Sensitivity", 3.5f);
     load();

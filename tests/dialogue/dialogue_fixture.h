@@ -77,7 +77,7 @@ protected:
                              PlayerManager::Tutorial::Tap})
             SaveLoadManager::SavePlayer(PlayerData::DataType::Tutorial, static_cast<int>(t));
         enterGameScene();
-        runner = DialogueManager::instance.get();
+        runner = DialogueManager::statics.instance.get();
         ASSERT_NE(runner, nullptr);
         box = runner->textBox.get();
     }

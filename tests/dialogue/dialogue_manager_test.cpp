@@ -99,7 +99,7 @@ TEST_F(DialogueManagerTest, ThePanelAndTheSpeakersNameShowWithEachLineAndGoWithT
     for (const Case& c : {Case{LanguageSetting::Language::EN, "Tamsey", "Drake"},
                           Case{LanguageSetting::Language::CN, "譚茜", "公鴨"}}) {
         SCOPED_TRACE(c.companion);
-        LanguageSetting::language = c.language;
+        LanguageSetting::statics.language = c.language;
         Dialogue* d = lines({"Hi", "1_Quack", "", "0_Ducks paddle by"});
         d->cnDialogue = d->enDialogue;
         d->characterSprite = {std::make_shared<Sprite>(Sprite{"sprites/postcard.png", "", {}})};
@@ -207,7 +207,7 @@ TEST_F(DialogueManagerTest, AnActionOnlyDialogueRunsItsActionAndEndsWhenThePictu
     settleCamera();
     const PlayerManager* player = PlayerManager::Instance();
     EXPECT_TRUE(player->IsInvestigating());
-    EXPECT_TRUE(SaveLoadManager::latestData
+    EXPECT_TRUE(SaveLoadManager::statics.latestData
                     ->collectedStamps[static_cast<std::size_t>(Puzzle::StampReward::Fox)])
         << "the stamp is saved while the picture still shows";
     step(60, 0.02f);

@@ -29,14 +29,14 @@ protected:
         return d;
     }
     static bool stamp(Puzzle::StampReward s) {
-        return SaveLoadManager::latestData->collectedStamps[static_cast<std::size_t>(s)];
+        return SaveLoadManager::statics.latestData->collectedStamps[static_cast<std::size_t>(s)];
     }
 };
 
 TEST_F(DialogueContentTest, EachStartTakesTheLinesOfTheLanguageThenInUse) {
     Dialogue* d = make({"Hello", ""}, {"你好", ""});
     EXPECT_EQ(d->current, (std::vector<std::string>{"Hello", ""}));
-    LanguageSetting::language = LanguageSetting::Language::CN;
+    LanguageSetting::statics.language = LanguageSetting::Language::CN;
     EXPECT_EQ(d->current[0], "Hello") << "until the next start";
     d->CheckLanguage();
     EXPECT_EQ(d->current[0], "你好");

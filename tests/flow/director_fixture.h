@@ -24,7 +24,7 @@ protected:
         std::stringstream text;
         text << in.rdbuf();
         ASSERT_EQ(loadScene(text.str(), "Compile"), "");
-        director = SceneManager::instance.get();
+        director = SceneManager::statics.instance.get();
         ASSERT_NE(director, nullptr);
     }
     SceneNode& root(const std::string& name = "World") {

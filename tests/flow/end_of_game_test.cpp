@@ -33,7 +33,7 @@ protected:
     void toThanks() {
         SceneManager::StartScene(SceneType::EndScene, 4);
         run(4 + 1 + 3 + 0.1f);
-        ASSERT_EQ(SceneManager::currentSceneStatic, SceneType::CreditsScene);
+        ASSERT_EQ(SceneManager::statics.currentSceneStatic, SceneType::CreditsScene);
         run(1.5f + 1 + 2 + 0.1f);
         ASSERT_TRUE(credits().isCurrentState("ShowThanks"));
         ASSERT_GT(credits().normalizedTime(), 1);
@@ -62,9 +62,9 @@ TEST_F(EndOfGameTest, TheEndScenePlaysThroughThenTheCreditsComeUpInPlaceOfTheGam
     EXPECT_TRUE(CameraControl::isCineMode());
     // The 3 s animation, which began with the activation and outlasts its second of countdown.
     run(2.8f);
-    EXPECT_EQ(SceneManager::currentSceneStatic, SceneType::EndScene);
+    EXPECT_EQ(SceneManager::statics.currentSceneStatic, SceneType::EndScene);
     run(0.2f);
-    EXPECT_EQ(SceneManager::currentSceneStatic, SceneType::CreditsScene);
+    EXPECT_EQ(SceneManager::statics.currentSceneStatic, SceneType::CreditsScene);
     EXPECT_EQ(director->currentScene, SceneType::None);
     run(1.5f);
     EXPECT_TRUE(node("Credits").activeSelf());
@@ -86,16 +86,16 @@ TEST_F(EndOfGameTest, HoldingTheScreenSkipsTheEndSceneButTapsDoNot) {
         tap();
         run(0.1f);
     }
-    EXPECT_FALSE(PlayerManager::skipScene);
+    EXPECT_FALSE(PlayerManager::statics.skipScene);
     EXPECT_FLOAT_EQ(node("Skip/Circle").get<Image>()->fillAmount, 0) << "emptied at each release";
     // The circle fills in 0.5 s, then the hold lasts 1 s more: the end scene ends early.
     hold(true);
     run(0.3f);
     EXPECT_TRUE(node("Skip").activeSelf());
     run(1.3f);
-    EXPECT_EQ(SceneManager::currentSceneStatic, SceneType::CreditsScene);
+    EXPECT_EQ(SceneManager::statics.currentSceneStatic, SceneType::CreditsScene);
     EXPECT_LT(anim("End/EndAnim").normalizedTime(), 1) << "ended before it played through";
-    EXPECT_FALSE(PlayerManager::skipScene) << "cleared with the end of the screen";
+    EXPECT_FALSE(PlayerManager::statics.skipScene) << "cleared with the end of the screen";
     EXPECT_FALSE(node("Skip").activeSelf());
 }
 
@@ -105,7 +105,7 @@ TEST_F(EndOfGameTest, TapsThroughThanksAndCreditsThenAHoldDismissesThePostcard) 
     EXPECT_TRUE(anim("Credits/Companion").isCurrentState("Sway"));
     tap();
     EXPECT_FALSE(node("TapNow").activeSelf());
-    EXPECT_FLOAT_EQ(SceneManager::waitTime, 5 - 1.0f / 60);
+    EXPECT_FLOAT_EQ(SceneManager::statics.waitTime, 5 - 1.0f / 60);
     run(5);
     ASSERT_TRUE(credits().isCurrentState("ShowCredits"));
     EXPECT_TRUE(node("TapNow").activeSelf());
@@ -117,10 +117,10 @@ TEST_F(EndOfGameTest, TapsThroughThanksAndCreditsThenAHoldDismissesThePostcard) 
     EXPECT_FALSE(director->postCardExited);
     // The credits and the postcard both count the 5 s down: over in 2.5 s.
     run(2.4f);
-    EXPECT_GT(SceneManager::waitTime, 0);
+    EXPECT_GT(SceneManager::statics.waitTime, 0);
     EXPECT_FALSE(node("TapNow").activeSelf());
     run(0.1f);
-    EXPECT_LE(SceneManager::waitTime, 0);
+    EXPECT_LE(SceneManager::statics.waitTime, 0);
     EXPECT_TRUE(credits().isCurrentState("ExitCredits"));
     EXPECT_TRUE(node("TapNow").activeSelf()) << "the prompt to dismiss the postcard";
 
@@ -136,7 +136,7 @@ TEST_F(EndOfGameTest, TapsThroughThanksAndCreditsThenAHoldDismissesThePostcard) 
     hold(false);
     EXPECT_FALSE(node("PostCard").activeSelf());
     EXPECT_FALSE(SceneManager::IsPostCardActive());
-    EXPECT_EQ(SceneManager::currentSceneStatic, SceneType::MainMenu);
+    EXPECT_EQ(SceneManager::statics.currentSceneStatic, SceneType::MainMenu);
     EXPECT_TRUE(director->resetToMainMenu);
     EXPECT_FALSE(node("TapNow").activeSelf());
 
@@ -167,7 +167,7 @@ TEST_F(EndOfGameTest, APostcardDismissedBeforeTheCreditsExitEndsStillLeadsToTheM
     ASSERT_FALSE(node("PostCard").activeSelf());
     ASSERT_LT(credits().normalizedTime(), 1) << "dismissed while the exit still plays";
     run(2.5f);
-    EXPECT_EQ(SceneManager::currentSceneStatic, SceneType::MainMenu);
+    EXPECT_EQ(SceneManager::statics.currentSceneStatic, SceneType::MainMenu);
     EXPECT_TRUE(director->resetToMainMenu);
     EXPECT_FALSE(node("TapNow").activeSelf()) << "no prompt for a postcard already put away";
     SceneNode* oldRoot = &root();
@@ -186,7 +186,7 @@ TEST_F(EndOfGameTest, APressHeldFromTheLastTapDismissesThePostcardOnceItIsUp) {
     run(0.5f);
     hold(false);
     EXPECT_FALSE(SceneManager::IsPostCardActive());
-    EXPECT_EQ(SceneManager::currentSceneStatic, SceneType::MainMenu);
+    EXPECT_EQ(SceneManager::statics.currentSceneStatic, SceneType::MainMenu);
 }
 
 struct MissedPress {
@@ -207,7 +207,7 @@ TEST_P(MissedPressTest, DoesNothing) {
     run(c.settle);
     ASSERT_EQ(credits().inTransition(), !*c.state);
     tap();
-    EXPECT_LE(SceneManager::waitTime, 0) << "no new countdown";
+    EXPECT_LE(SceneManager::statics.waitTime, 0) << "no new countdown";
     EXPECT_FALSE(SceneManager::IsPostCardActive());
     EXPECT_FALSE(director->showTapNow);
 }
@@ -223,7 +223,7 @@ INSTANTIATE_TEST_SUITE_P(Credits, MissedPressTest,
 TEST_F(EndOfGameTest, TheCollectionsButtonOpensThePostcardOnTheMenuAndABypassOpensItAnywhere) {
     director->ShowPostCard(false);
     EXPECT_TRUE(SceneManager::IsPostCardActive());
-    EXPECT_FLOAT_EQ(SceneManager::waitTime, 1) << "the shared countdown is left as it was";
+    EXPECT_FLOAT_EQ(SceneManager::statics.waitTime, 1) << "the shared countdown is left as it was";
     run(2);
     EXPECT_TRUE(anim("PostCard").isCurrentState("ShowPostCard2"));
     director->HidePostCard();

@@ -40,9 +40,9 @@ protected:
     void start(int stage = 0, LanguageSetting::Language language = LanguageSetting::Language::EN) {
         SaveLoadManager::LoadPlayer(PlayerData::DataType::All);
         SaveLoadManager::SavePlayer(PlayerData::DataType::PuzzleStage, stage);
-        LanguageSetting::language = language;
+        LanguageSetting::statics.language = language;
         SaveLoadManager::SavePlayer(PlayerData::DataType::Language);
-        SaveLoadManager::latestData = nullptr;
+        SaveLoadManager::statics.latestData = nullptr;
         loadDirector();
         SceneNode* chainNode = engine.createNode("Chain");
         chainNode->setActive(false);
@@ -74,7 +74,7 @@ TEST_F(MainMenuTest, TheButtonsDoNothingUntilTheMenuIsUpButTheInGameSettingsAlwa
     director->OpenCredits();
     director->ShowSettings(false);
     step();
-    EXPECT_EQ(SceneManager::currentSceneStatic, SceneType::MainMenu);
+    EXPECT_EQ(SceneManager::statics.currentSceneStatic, SceneType::MainMenu);
     EXPECT_FALSE(anim("Menu/Logo").isCurrentState("LogoExit"));
     EXPECT_FALSE(director->openCredits);
     EXPECT_FALSE(director->openSettings);
@@ -185,7 +185,7 @@ TEST_F(MainMenuTest, TheGameEntryEndsOnceTheLogoExitIsPastSixtyPercent) {
     EXPECT_TRUE(anim("Menu/Logo").isCurrentState("LogoExitCN"));
     EXPECT_TRUE(anim("Menu").isCurrentState("StartGame"));
     EXPECT_TRUE(node("Loading").activeSelf());
-    EXPECT_EQ(SceneManager::currentSceneStatic, SceneType::GameScene);
+    EXPECT_EQ(SceneManager::statics.currentSceneStatic, SceneType::GameScene);
     run(1.1f);
     EXPECT_FALSE(SceneManager::IsGameScene());
     EXPECT_TRUE(node("Menu").activeSelf());
@@ -194,7 +194,7 @@ TEST_F(MainMenuTest, TheGameEntryEndsOnceTheLogoExitIsPastSixtyPercent) {
     EXPECT_FALSE(node("Menu").activeSelf());
     EXPECT_FALSE(node("Menu/Buttons/Start").activeSelf());
     EXPECT_FALSE(node("Loading").activeSelf());
-    EXPECT_EQ(SceneManager::currentSceneStatic, SceneType::None);
+    EXPECT_EQ(SceneManager::statics.currentSceneStatic, SceneType::None);
 }
 
 struct EntryCase {
@@ -217,7 +217,7 @@ TEST_P(TapTutorialTest, StartsOnlyWhenTheScreenIsFreeInTheFrameTheEntryEnds) {
     run(0.6f);
     ASSERT_TRUE(SceneManager::IsGameScene());
     const auto tap = static_cast<std::size_t>(PlayerManager::Tutorial::Tap);
-    EXPECT_EQ(SaveLoadManager::latestData->tutorial[tap], c.tutorial);
+    EXPECT_EQ(SaveLoadManager::statics.latestData->tutorial[tap], c.tutorial);
     EXPECT_EQ(DialogueManager::InDialogue(), c.tutorial);
 }
 

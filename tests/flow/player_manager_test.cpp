@@ -85,7 +85,7 @@ protected:
         for (int frame = 1; frame <= limit; ++frame) {
             step();
             player->SkipScene();
-            if (PlayerManager::skipScene)
+            if (PlayerManager::statics.skipScene)
                 return frame;
         }
         return -1;
@@ -114,10 +114,10 @@ TEST_F(PlayerManagerTest, EachTutorialRunsOncePerSavedGameAndIsSavedAsShownAtOnc
         EXPECT_FALSE(player->CheckTutorial(t));
         player->RunTutorial(t);
         EXPECT_TRUE(find("Overlay/TutPos/Tutorial")) << "the hint is pinned at the tutorial spot";
-        EXPECT_FLOAT_EQ(SceneManager::blankFloat, 0.25f);
+        EXPECT_FLOAT_EQ(SceneManager::statics.blankFloat, 0.25f);
         EXPECT_TRUE(DialogueManager::InDialogue());
         // On disk before the player has answered it.
-        SaveLoadManager::latestData = nullptr;
+        SaveLoadManager::statics.latestData = nullptr;
         SaveLoadManager::LoadPlayer(PlayerData::DataType::All);
         EXPECT_TRUE(player->CheckTutorial(t));
 
@@ -127,7 +127,7 @@ TEST_F(PlayerManagerTest, EachTutorialRunsOncePerSavedGameAndIsSavedAsShownAtOnc
         step();
         player->RunTutorial(t);
         EXPECT_FALSE(find("Overlay/TutPos/Tutorial")->activeSelf()) << "shown once only";
-        EXPECT_FLOAT_EQ(SceneManager::blankFloat, 0);
+        EXPECT_FLOAT_EQ(SceneManager::statics.blankFloat, 0);
         EXPECT_FALSE(DialogueManager::InDialogue());
     }
 }
@@ -150,7 +150,7 @@ TEST_F(PlayerManagerTest, HoldingSkipsAfterTheCircleFillsAndTheWaitRunsOut) {
     for (const Case c : {Case{"held from the first end-scene frame", false, 1.0f},
                          Case{"any later hold", true, 1.5f}}) {
         SCOPED_TRACE(c.name);
-        PlayerManager::skipScene = false;
+        PlayerManager::statics.skipScene = false;
         if (c.releasedFirst) {
             step();
             player->SkipScene();
@@ -214,8 +214,8 @@ TEST_F(PlayerManagerTest, ThePictureAndThePromptHideAtAPressThatBeginsWhileTheyS
 }
 
 TEST_F(PlayerManagerTest, AReloadOfTheMainSceneKeepsTheFirstControllerAndItsOverlays) {
-    const DateTime started = SaveLoadManager::gameStartTime;
-    SaveLoadManager::latestData->puzzleStage = 7;  // held only: a second load would drop it
+    const DateTime started = SaveLoadManager::statics.gameStartTime;
+    SaveLoadManager::statics.latestData->puzzleStage = 7;  // held only: a second load would drop it
     PlayerManager::Loading(true);
     player->ShowTapNow();
     player->Skip(true);
@@ -231,8 +231,8 @@ TEST_F(PlayerManagerTest, AReloadOfTheMainSceneKeepsTheFirstControllerAndItsOver
     EXPECT_EQ(controllers, 1) << "the second controller went with its node";
     for (const char* name : {"Skip", "Loading", "TapNow"})
         EXPECT_FALSE(overlay(name).activeSelf()) << name;
-    EXPECT_EQ(SaveLoadManager::latestData->puzzleStage, 7) << "progress is loaded once";
-    EXPECT_EQ(SaveLoadManager::gameStartTime.ticks, started.ticks);
+    EXPECT_EQ(SaveLoadManager::statics.latestData->puzzleStage, 7) << "progress is loaded once";
+    EXPECT_EQ(SaveLoadManager::statics.gameStartTime.ticks, started.ticks);
     EXPECT_EQ(find("Canvas/Loading"), nullptr) << "the new scene's loading indicator is gone";
     PlayerManager::Loading(true);
     EXPECT_TRUE(overlay("Loading").activeSelf()) << "the kept one still answers";
@@ -253,8 +253,8 @@ TEST_F(PlayerManagerLoadTest, TheFirstControllerLoadsTheProgressEvenIfAskedForBe
      "cinematicBarDown": "@Overlay/BarDown"}}],
    "children": [{"name": "BarUp"}, {"name": "BarDown"}]}]})"),
               "");
-    EXPECT_EQ(LanguageSetting::language, LanguageSetting::Language::CN);
-    EXPECT_NE(SaveLoadManager::gameStartTime.ticks, 0);
+    EXPECT_EQ(LanguageSetting::statics.language, LanguageSetting::Language::CN);
+    EXPECT_NE(SaveLoadManager::statics.gameStartTime.ticks, 0);
 }
 
 TEST_F(PlayerManagerTest, ResettingAllTriggersLeavesOtherParametersAlone) {

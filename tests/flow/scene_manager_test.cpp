@@ -27,20 +27,20 @@ TEST_F(SceneManagerTest, TheMainSceneStartsHiddenAndBringsTheMenuUpAfterTheLogoI
     // Requested with 0 s, so activated in that same first frame, which sets a 1 s countdown.
     EXPECT_EQ(director->currentScene, SceneType::MainMenu);
     EXPECT_TRUE(node("Menu/Logo").activeSelf());
-    EXPECT_FLOAT_EQ(SceneManager::waitTime, 1.0f);
+    EXPECT_FLOAT_EQ(SceneManager::statics.waitTime, 1.0f);
     // After the countdown the menu waits until the 2 s logo intro has played through.
     run(1.9f);
     EXPECT_FALSE(SceneManager::IsStartScene());
     EXPECT_FALSE(node("Menu/Buttons/Start").activeSelf());
     run(0.2f);
     EXPECT_TRUE(SceneManager::IsStartScene());
-    EXPECT_EQ(SceneManager::currentSceneStatic, SceneType::None);
+    EXPECT_EQ(SceneManager::statics.currentSceneStatic, SceneType::None);
     EXPECT_TRUE(node("Menu/Buttons/Start").activeSelf());
     EXPECT_TRUE(anim("Menu/Logo").isCurrentState("LogoIntro"));
 }
 
 TEST_F(SceneManagerTest, TheChineseLogoIntroPlaysWhenTheLanguageIsNotEnglish) {
-    LanguageSetting::language = LanguageSetting::Language::CN;
+    LanguageSetting::statics.language = LanguageSetting::Language::CN;
     node("Menu").setActive(false);
     director->ActiveScene(SceneType::MainMenu);
     step();
@@ -49,10 +49,10 @@ TEST_F(SceneManagerTest, TheChineseLogoIntroPlaysWhenTheLanguageIsNotEnglish) {
 
 TEST_F(SceneManagerTest, StartSceneWithNoneIgnoresTheWait) {
     SceneManager::StartScene(SceneType::None, 7);
-    EXPECT_FLOAT_EQ(SceneManager::waitTime, 1.0f);
+    EXPECT_FLOAT_EQ(SceneManager::statics.waitTime, 1.0f);
     SceneManager::StartScene(SceneType::GameScene, 0);
-    EXPECT_FLOAT_EQ(SceneManager::waitTime, 0.0f);
-    EXPECT_EQ(SceneManager::currentSceneStatic, SceneType::GameScene);
+    EXPECT_FLOAT_EQ(SceneManager::statics.waitTime, 0.0f);
+    EXPECT_EQ(SceneManager::statics.currentSceneStatic, SceneType::GameScene);
 }
 
 TEST_F(SceneManagerTest, ActivatingAFullScreenThatIsAlreadyShowingDoesNothing) {
@@ -62,10 +62,10 @@ TEST_F(SceneManagerTest, ActivatingAFullScreenThatIsAlreadyShowingDoesNothing) {
         for (bool isFinal : {false, true}) {
             node(root).setActive(true);
             director->currentScene = SceneType::None;
-            SceneManager::waitTime = 0.5f;
+            SceneManager::statics.waitTime = 0.5f;
             director->ActiveScene(type, isFinal);
             EXPECT_EQ(director->currentScene, SceneType::None) << root;
-            EXPECT_FLOAT_EQ(SceneManager::waitTime, 0.5f) << root;
+            EXPECT_FLOAT_EQ(SceneManager::statics.waitTime, 0.5f) << root;
         }
     }
 }
@@ -103,7 +103,7 @@ TEST_F(SceneManagerTest, TheBlankEasesTowardsTheLatestTarget) {
     SceneManager::SetBlank(0);
     run(1.0f);
     EXPECT_NEAR(blank.color.a, 0.0f, 1e-3f);
-    EXPECT_FALSE(SceneManager::isBlank);
+    EXPECT_FALSE(SceneManager::statics.isBlank);
     // A frame of 0.1 s or more reaches the target at once; the colour stays black.
     blank.color = {1, 1, 1, 0};
     SceneManager::SetBlank(1);
@@ -112,13 +112,13 @@ TEST_F(SceneManagerTest, TheBlankEasesTowardsTheLatestTarget) {
 }
 
 TEST_F(SceneManagerTest, ResetSceneAlsoClearsAPendingSkip) {
-    PlayerManager::skipScene = true;
-    SceneManager::currentSceneStatic = SceneType::EndScene;
-    SceneManager::waitTime = 3;
+    PlayerManager::statics.skipScene = true;
+    SceneManager::statics.currentSceneStatic = SceneType::EndScene;
+    SceneManager::statics.waitTime = 3;
     SceneManager::ResetScene();
-    EXPECT_FALSE(PlayerManager::skipScene);
-    EXPECT_EQ(SceneManager::currentSceneStatic, SceneType::None);
-    EXPECT_FLOAT_EQ(SceneManager::waitTime, 1.0f);
+    EXPECT_FALSE(PlayerManager::statics.skipScene);
+    EXPECT_EQ(SceneManager::statics.currentSceneStatic, SceneType::None);
+    EXPECT_FLOAT_EQ(SceneManager::statics.waitTime, 1.0f);
 }
 
 TEST_F(SceneManagerTest, MenuButtonsSwitchNodesWhileHidingOnlyPlaysTheirHideState) {
@@ -149,7 +149,7 @@ TEST_F(SceneManagerTest, ResetGameReloadsTheSceneAndStartsItsFlagsOver) {
     step();
     EXPECT_NE(&root(), oldRoot);
     EXPECT_FALSE(SceneManager::IsStartScene());
-    EXPECT_NE(SceneManager::instance.get(), director);
+    EXPECT_NE(SceneManager::statics.instance.get(), director);
 }
 
 TEST_F(SceneManagerTest, TheMainMenuAfterTheCreditsReloadsTheGameFiveSecondsLater) {
@@ -161,7 +161,7 @@ TEST_F(SceneManagerTest, TheMainMenuAfterTheCreditsReloadsTheGameFiveSecondsLate
     EXPECT_TRUE(node("Menu").activeSelf()) << "shown without a new countdown";
     run(0.2f);
     EXPECT_FALSE(director->resetToMainMenu);
-    EXPECT_EQ(SceneManager::currentSceneStatic, SceneType::None);
+    EXPECT_EQ(SceneManager::statics.currentSceneStatic, SceneType::None);
     SceneNode* oldRoot = &root();
     run(4.7f);
     EXPECT_EQ(&root(), oldRoot);

@@ -59,8 +59,8 @@ const char* const hintScene = R"({"nodes": [
 class UXManagerTest : public SaveTest {
 protected:
     void SetUp() override {
-        MenuManager::tutTapDescription = "Tap on objects to interact.";
-        MenuManager::tutZoomDescription = "Hold two fingers to zoom out.";
+        MenuManager::statics.tutTapDescription = "Tap on objects to interact.";
+        MenuManager::statics.tutZoomDescription = "Hold two fingers to zoom out.";
         ASSERT_EQ(loadScene(hintScene), "");
     }
     SceneNode& node(const std::string& path) {
@@ -205,7 +205,7 @@ TEST_F(UXManagerTest, TheTapTutorialEndsAtTheFirstHoldAfterItsAnimationHasPlayed
     SceneNode& hint = indicator("Tutorial");
     EXPECT_EQ(hint.parent(), &node("Overlay/TutPos"));
     EXPECT_EQ(hint.find("Caption")->get<TextLabel>()->text, "Tap on objects to interact.");
-    EXPECT_FLOAT_EQ(SceneManager::blankFloat, 0.25f);
+    EXPECT_FLOAT_EQ(SceneManager::statics.blankFloat, 0.25f);
     EXPECT_TRUE(DialogueManager::InDialogue());
 
     // Holding while the hint still plays is not an answer.
@@ -223,7 +223,7 @@ TEST_F(UXManagerTest, TheTapTutorialEndsAtTheFirstHoldAfterItsAnimationHasPlayed
     EXPECT_FALSE(DialogueManager::InDialogue());
     EXPECT_FALSE(hint.activeSelf());
     EXPECT_FALSE(node("Overlay/TapNow").activeSelf());
-    EXPECT_FLOAT_EQ(SceneManager::blankFloat, 0);
+    EXPECT_FLOAT_EQ(SceneManager::statics.blankFloat, 0);
     EXPECT_FALSE(UXManager::CheckWaitToDisable());
 }
 
@@ -239,7 +239,7 @@ TEST_F(UXManagerTest, TheTwoFingerTutorialIgnoresOneFingerAndEndsWhenTwoGoDown) 
     step();
     EXPECT_FALSE(DialogueManager::InDialogue());
     EXPECT_FALSE(indicator("Tutorial").activeSelf());
-    EXPECT_FLOAT_EQ(SceneManager::blankFloat, 0);
+    EXPECT_FLOAT_EQ(SceneManager::statics.blankFloat, 0);
 }
 
 // Another kind shown while a tutorial waits for its gesture takes over as the kind shown last;
@@ -269,7 +269,7 @@ TEST_F(UXManagerTest, ATutorialKeepsItsDismissalWhenAnotherKindIsShownMeanwhile)
         UXManager::StopUX(Type::None, true);
         SaveLoadManager::Flush();
         std::filesystem::remove(savePath());
-        SaveLoadManager::latestData = nullptr;
+        SaveLoadManager::statics.latestData = nullptr;
         step();
     }
 }

@@ -41,15 +41,15 @@ TEST_F(ChangeFontTypeTest, ChineseTakesAnEighthOffTheAuthoredSizeWithoutEverAccu
     };
     for (const Case c : {Case{40, 35}, Case{30, 27}, Case{7, 7}, Case{8, 7}}) {
         SCOPED_TRACE(c.authored);
-        LanguageSetting::language = Language::EN;
+        LanguageSetting::statics.language = Language::EN;
         ChangeFontType* f = labelOf(c.authored);
         for (int round = 0; round < 2; ++round) {
-            LanguageSetting::language = Language::CN;
+            LanguageSetting::statics.language = Language::CN;
             f->SetFont();
             f->SetFont();
             EXPECT_EQ(f->text->fontSize, c.chinese);
             EXPECT_EQ(f->text->font, sansTC);
-            LanguageSetting::language = Language::EN;
+            LanguageSetting::statics.language = Language::EN;
             f->SetFont();
             EXPECT_EQ(f->text->fontSize, c.authored);
             EXPECT_EQ(f->text->font, sans);
@@ -59,7 +59,7 @@ TEST_F(ChangeFontTypeTest, ChineseTakesAnEighthOffTheAuthoredSizeWithoutEverAccu
 }
 
 TEST_F(ChangeFontTypeTest, ALabelAppliesTheLanguageAtItsCreationAndKeepsItsFontBeforeAnyMenu) {
-    LanguageSetting::language = Language::CN;
+    LanguageSetting::statics.language = Language::CN;
     ChangeFontType* early = labelOf(40);
     EXPECT_EQ(early->text->font, nullptr) << "no menu yet: no font to give";
     EXPECT_EQ(early->text->fontSize, 35);

@@ -48,7 +48,7 @@ protected:
     /// Creates the menu as the main scene's start would, with what the preferences and the
     /// save hold by then.
     void build() {
-        if (!SaveLoadManager::latestData)
+        if (!SaveLoadManager::statics.latestData)
             SaveLoadManager::LoadPlayer(PlayerData::DataType::All);
         if (menu)
             engine.destroy(&menu->node());
@@ -120,7 +120,7 @@ TEST_F(MenuTest, MusicLevelsCycleFromTheStoredLevelAndTheMutedTextFollowsTheLang
             engine.preferences().setFloat("Volume", c.storedLevel);
             engine.preferences().setFloat("ASVolume", c.storedLevel * 0.2f);
         }
-        LanguageSetting::language = c.language;
+        LanguageSetting::statics.language = c.language;
         build();
         EXPECT_EQ(text(menu->music), c.shownAtStart);
         for (const char* shown : c.afterPresses) {
@@ -150,13 +150,13 @@ TEST_F(MenuTest, TheZoomModeFlipsIsStoredAndItsLabelFollowsThePreferenceAfterASw
     menu->SetLanguage();
     EXPECT_EQ(text(menu->pinchTxt), "雙點按著");
     menu->SetPinchMode();
-    EXPECT_TRUE(CameraControl::pinchMode);
+    EXPECT_TRUE(CameraControl::statics.pinchMode);
     EXPECT_EQ(engine.preferences().getInt("PinchMode", -1), 1);
     EXPECT_EQ(text(menu->pinchTxt), "雙指拉大");
     menu->SetLanguage();
     EXPECT_EQ(text(menu->pinchTxt), "Pinch");
     menu->SetPinchMode();
-    EXPECT_FALSE(CameraControl::pinchMode);
+    EXPECT_FALSE(CameraControl::statics.pinchMode);
     EXPECT_EQ(engine.preferences().getInt("PinchMode", -1), 0);
     EXPECT_EQ(text(menu->pinchTxt), "Two\nFingers");
 }
@@ -165,7 +165,7 @@ TEST_F(MenuTest, TheStartSequenceAppliesTheStoredZoomModeAndSensitivity) {
     engine.preferences().setInt("PinchMode", 1);
     engine.preferences().setFloat("Sensitivity", 4.5f);
     build();
-    EXPECT_TRUE(CameraControl::pinchMode);
+    EXPECT_TRUE(CameraControl::statics.pinchMode);
     EXPECT_EQ(text(menu->pinchTxt), "Pinch") << "the localised text replaces \"pinch\" at once";
     EXPECT_EQ(text(menu->sensitivity), "4.5");
     EXPECT_EQ(text(menu->versionTxt), "1.4.2");
@@ -191,10 +191,10 @@ TEST_F(MenuTest, TheBackKeyOpensAndClosesTheMenuOnlyWhileTheGameWorldIsPlayed) {
          [] { DialogueManager::SetTutorial(false); }},
         {"cinematic mode", [] { CameraControl::CineMode(true, false); },
          [] { CameraControl::CineMode(false, false); }},
-        {"postcard", [] { SceneManager::instance->ShowPostCard(true); },
+        {"postcard", [] { SceneManager::statics.instance->ShowPostCard(true); },
          [&] {
              // A new director starts with the postcard put away.
-             engine.destroy(&SceneManager::instance->node());
+             engine.destroy(&SceneManager::statics.instance->node());
              enterGameScene();
          }},
         {"dialogue", [&] { runner->InitiateDialogue(dialogue); },
@@ -221,7 +221,7 @@ TEST_F(MenuTest, TheBackKeyOpensAndClosesTheMenuOnlyWhileTheGameWorldIsPlayed) {
     EXPECT_TRUE(shown(menu->settingsGO));
     EXPECT_TRUE(shown(menu->postcardBtn));
     EXPECT_FALSE(shown(menu->exitGO));
-    EXPECT_FLOAT_EQ(SceneManager::blankFloat, 0.25f);
+    EXPECT_FLOAT_EQ(SceneManager::statics.blankFloat, 0.25f);
     step();
     EXPECT_TRUE(MenuManager::IsInGameMenuOpened()) << "a key acts in its own frame only";
 
@@ -229,7 +229,7 @@ TEST_F(MenuTest, TheBackKeyOpensAndClosesTheMenuOnlyWhileTheGameWorldIsPlayed) {
     EXPECT_FALSE(MenuManager::IsInGameMenuOpened());
     EXPECT_FALSE(shown(menu->inGameMenu));
     EXPECT_FALSE(shown(menu->settingsGO));
-    EXPECT_FALSE(SceneManager::isBlank);
+    EXPECT_FALSE(SceneManager::statics.isBlank);
 }
 
 TEST_F(MenuTest, EachRequestAsksItsQuestionAndNoReturnsToTheInGameMenu) {
@@ -273,7 +273,7 @@ TEST_F(MenuTest, ExitAnsweredWithYesFadesToBlackForASecondThenQuits) {
     pressEscape();
     menu->ExitGame();
     menu->Yes();
-    EXPECT_FLOAT_EQ(SceneManager::blankFloat, 1);
+    EXPECT_FLOAT_EQ(SceneManager::statics.blankFloat, 1);
     EXPECT_TRUE(PlayerManager::IsExitGame());
     EXPECT_FALSE(shown(menu->exitGO));
     EXPECT_FALSE(shown(menu->inGameMenu));
@@ -290,10 +290,10 @@ TEST_F(MenuTest, ResettingTheProgressReturnsOnlyTheStageToTheFirstPuzzle) {
     SaveLoadManager::SavePlayer(PlayerData::DataType::Tutorial, 2);
     SaveLoadManager::SavePlayer(PlayerData::DataType::CompleteGame);
     SaveLoadManager::SavePlayer(PlayerData::DataType::PuzzleStage, 2);
-    LanguageSetting::language = Language::CN;
+    LanguageSetting::statics.language = Language::CN;
     SaveLoadManager::SavePlayer(PlayerData::DataType::Language);
-    const auto before = PlayerDataCodec::encode(*SaveLoadManager::latestData);
-    const TimeSpan playedBefore = SaveLoadManager::latestData->playTime;
+    const auto before = PlayerDataCodec::encode(*SaveLoadManager::statics.latestData);
+    const TimeSpan playedBefore = SaveLoadManager::statics.latestData->playTime;
     enterGameScene();
     build();
     EXPECT_EQ(text(menu->startTxt), "繼續") << "a saved stage continues";
@@ -327,7 +327,7 @@ TEST_F(MenuTest, BackClosesEverythingAndClearsARequest) {
     EXPECT_FALSE(MenuManager::IsInGameMenuOpened());
     for (const auto* n : {&menu->inGameMenu, &menu->exitGO, &menu->settingsGO, &menu->postcardBtn})
         EXPECT_FALSE(shown(*n));
-    EXPECT_FALSE(SceneManager::isBlank);
+    EXPECT_FALSE(SceneManager::statics.isBlank);
 }
 
 TEST_F(MenuTest, TheBugReportCarriesTheValuesAsProducedAndEscapesOnlyWhatWouldCutItShort) {
@@ -384,26 +384,26 @@ TEST_F(MenuTest, TwoLanguageSwitchesReturnToEnglishSavingTheLanguageEachTime) {
     ASSERT_EQ(text(menu->music), "No");
 
     menu->SetLanguage();
-    EXPECT_EQ(LanguageSetting::language, Language::CN);
+    EXPECT_EQ(LanguageSetting::statics.language, Language::CN);
     EXPECT_EQ(savedLanguage(), 1);
     EXPECT_EQ(text(menu->startTxt), "開始") << "only the start sequence offers to continue";
     EXPECT_EQ(text(menu->language), "繁體中文");
     EXPECT_EQ(text(menu->tamsaLetterTextSign), "祝你每晚都有滿天星\n譚茜");
     EXPECT_EQ(text(menu->kelvashContribute), "遊戲製作，\n動畫，\n故事腳本");
     EXPECT_FLOAT_EQ(menu->tamsaLetterText->lineSpacing, 2.1f);
-    EXPECT_EQ(MenuManager::tutZoomDescription, "雙點按著，\n放大看地圖。");
+    EXPECT_EQ(MenuManager::statics.tutZoomDescription, "雙點按著，\n放大看地圖。");
     EXPECT_EQ(text(menu->music), "No") << "a switch leaves the music row alone";
     const TextLabel& title = *menu->setFonts[0]->text;
     EXPECT_EQ(title.font, sansTC);
     EXPECT_EQ(title.fontSize, 35);
 
     menu->SetLanguage();
-    EXPECT_EQ(LanguageSetting::language, Language::EN);
+    EXPECT_EQ(LanguageSetting::statics.language, Language::EN);
     EXPECT_EQ(savedLanguage(), 0);
     EXPECT_EQ(text(menu->startTxt), "start");
     EXPECT_EQ(text(menu->language), "English");
     EXPECT_FLOAT_EQ(menu->tamsaLetterText->lineSpacing, 1.66f);
-    EXPECT_EQ(MenuManager::tutTapDescription, "Tap on objects to interact.");
+    EXPECT_EQ(MenuManager::statics.tutTapDescription, "Tap on objects to interact.");
     EXPECT_EQ(title.font, sans);
     EXPECT_EQ(title.fontSize, 40) << "the authored size, not a shrunk one grown back";
 }

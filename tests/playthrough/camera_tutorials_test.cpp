@@ -105,7 +105,7 @@ protected:
         return done();
     }
     [[nodiscard]] static bool saved(Tutorial t) {
-        return SaveLoadManager::latestData->tutorial[static_cast<std::size_t>(t)];
+        return SaveLoadManager::statics.latestData->tutorial[static_cast<std::size_t>(t)];
     }
 };
 
@@ -138,7 +138,7 @@ TEST_F(BundledTutorials, TheThreeTutorialsRunInOrderAndEachEndsOnItsGesture) {
     engine.input().setButton(0, true);
     step();
     EXPECT_FALSE(DialogueManager::InDialogue()) << "a hold answers the move hint";
-    EXPECT_FLOAT_EQ(SceneManager::blankFloat, 0);
+    EXPECT_FLOAT_EQ(SceneManager::statics.blankFloat, 0);
     run(2);
     EXPECT_GT(CameraControl::ZoomScale(), 1.1f) << "and the camera is free again";
     engine.input().setButton(0, false);

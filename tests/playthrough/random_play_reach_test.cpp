@@ -22,7 +22,7 @@ namespace {
 ::testing::AssertionResult aPuzzleCanBeReached() {
     if (!SceneManager::IsGameScene() || DialogueManager::InDialogue())
         return ::testing::AssertionSuccess();
-    const PuzzleManager* chain = PuzzleManager::instance.get();
+    const PuzzleManager* chain = PuzzleManager::statics.instance.get();
     if (!chain || chain->puzzleIsSolved || chain->IsLastPuzzle())
         return ::testing::AssertionSuccess();
     const Puzzle* puzzle = chain->currentPuzzle.get();

@@ -27,14 +27,14 @@ TEST(RandomPlay, ThousandsOfGesturesLeaveNoWarningNoErrorAndASaveThatReadsBack) 
             ADD_FAILURE() << "run " << line.run << ", frame " << line.frame << ": "
                           << logLevelName(line.level) << ": " << line.text;
 
-        ASSERT_TRUE(SaveLoadManager::latestData);
+        ASSERT_TRUE(SaveLoadManager::statics.latestData);
         SaveLoadManager::Flush();
         std::string error;
         const auto bytes = readFile(data / "sp.mrtumnil", error);
         ASSERT_TRUE(bytes) << error;
         const std::optional<PlayerData> saved = PlayerDataCodec::decode(*bytes, error);
         ASSERT_TRUE(saved) << error;
-        EXPECT_EQ(*saved, *SaveLoadManager::latestData);
+        EXPECT_EQ(*saved, *SaveLoadManager::statics.latestData);
         std::filesystem::remove_all(data);
     }
 }

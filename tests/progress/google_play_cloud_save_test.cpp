@@ -106,7 +106,7 @@ protected:
     /// Holds `local` as the saved progress, then starts the scene with its cloud save.
     void start(const PlayerData& local) {
         writeSave(PlayerDataCodec::encode(local));
-        SaveLoadManager::gameStartTime = clock_->nowUtc();
+        SaveLoadManager::statics.gameStartTime = clock_->nowUtc();
         SaveLoadManager::LoadPlayer(Type::All);
         ASSERT_EQ(loadScene(cloudScene), "");
     }
@@ -133,8 +133,8 @@ TEST_F(CloudSaveTest, ASavedGameNeverWrittenGivesNoDecisionAndNoLogLine) {
     EXPECT_EQ(cloud().currentCloudStat, Stat::LoadComplete);
     EXPECT_EQ(log().texts(), (std::vector<std::string>{"Success, now load from cloud", "Loading",
                                                        "LoadComplete"}));
-    EXPECT_EQ(SaveLoadManager::cloudData, nullptr);
-    EXPECT_EQ(SaveLoadManager::latestData->puzzleStage, 2);
+    EXPECT_EQ(SaveLoadManager::statics.cloudData, nullptr);
+    EXPECT_EQ(SaveLoadManager::statics.latestData->puzzleStage, 2);
 }
 
 struct Pick {
@@ -158,7 +158,7 @@ TEST_P(CloudPickTest, TheCopyWithMorePlayTimeIsHeldAndTheFileWaitsForTheNextSave
     const std::vector<std::uint8_t> fileBefore = saveBytes();
     step(settle);
 
-    const PlayerData& held = *SaveLoadManager::latestData;
+    const PlayerData& held = *SaveLoadManager::statics.latestData;
     EXPECT_EQ(cloud().currentCloudStat, Stat::LoadComplete);
     EXPECT_EQ(held.puzzleStage, pick.takesOver ? 3 : 5);
     EXPECT_EQ(held.language, pick.takesOver ? 1 : 0);
@@ -166,7 +166,7 @@ TEST_P(CloudPickTest, TheCopyWithMorePlayTimeIsHeldAndTheFileWaitsForTheNextSave
     EXPECT_EQ(held.playTime.ticks,
               (pick.takesOver ? pick.cloudSeconds : pick.localSeconds) * TimeSpan::ticksPerSecond);
     EXPECT_TRUE(held.stampAchievement[5]) << "the held record keeps its own achievement flags";
-    EXPECT_EQ(LanguageSetting::language, LanguageSetting::Language::EN)
+    EXPECT_EQ(LanguageSetting::statics.language, LanguageSetting::Language::EN)
         << "the language in use does not change";
     EXPECT_EQ(saveBytes(), fileBefore) << "the file changes only with the next save";
     if (pick.logLine) {
@@ -195,7 +195,7 @@ TEST_F(CloudSaveTest, ASaveUploadsTheHeldRecordAsItIsWhenTheSavedGameOpens) {
 
     EXPECT_EQ(cloud().currentCloudStat, Stat::SaveComplete);
     EXPECT_TRUE(logged("SaveComplete"));
-    EXPECT_EQ(cloudBytes(), PlayerDataCodec::encode(*SaveLoadManager::latestData));
+    EXPECT_EQ(cloudBytes(), PlayerDataCodec::encode(*SaveLoadManager::statics.latestData));
     EXPECT_EQ(cloudBytes(), saveBytes());
 }
 
@@ -236,7 +236,7 @@ TEST_P(CloudFaultTest, AFaultOfTheServiceLeavesPlayGoingAndTheLocalFileIntact) {
     step(settleAfterTimeout);
     EXPECT_EQ(cloud().currentCloudStat, fault.afterLoad);
     EXPECT_EQ(saveBytes(), fileBefore);
-    EXPECT_EQ(SaveLoadManager::latestData->puzzleStage, 2) << "nothing was taken over";
+    EXPECT_EQ(SaveLoadManager::statics.latestData->puzzleStage, 2) << "nothing was taken over";
 
     SaveLoadManager::SavePlayer(Type::Stamps, 4);
     const std::vector<std::uint8_t> saved = saveBytes();
@@ -284,8 +284,8 @@ TEST_F(CloudSaveTest, UnreadableCloudBytesAreKeptAsideAndNeverTaken) {
     start(recordWith(60, 2, 0));
     step(settle);
 
-    EXPECT_EQ(SaveLoadManager::latestData->puzzleStage, 2);
-    EXPECT_EQ(SaveLoadManager::cloudData, nullptr);
+    EXPECT_EQ(SaveLoadManager::statics.latestData->puzzleStage, 2);
+    EXPECT_EQ(SaveLoadManager::statics.cloudData, nullptr);
     EXPECT_TRUE(logged("The cloud's saved game cannot be read"));
     std::vector<std::filesystem::path> kept = otherFiles();
     std::erase_if(kept, [](const std::filesystem::path& p) {
@@ -306,7 +306,7 @@ TEST_F(CloudSaveTest, ReplacingLocalDataAppliesTheCloudCopyAndSavesIt) {
     step(settle);
     cloud().ReplaceLocalData();
     EXPECT_TRUE(logged("This is current playtime..00:10:00"));
-    EXPECT_EQ(LanguageSetting::language, LanguageSetting::Language::CN);
+    EXPECT_EQ(LanguageSetting::statics.language, LanguageSetting::Language::CN);
     EXPECT_EQ(savedRecordStage(), 9);
 }
 
@@ -328,7 +328,8 @@ TEST_P(CloudSelectionTest, TheSelectionViewOpensOnlyWhenSignedIn) {
     engine.input().pressKey(Key::Escape);
     step(settle);
     EXPECT_EQ(service.describeState()["view"], nlohmann::json()) << "Back closed it";
-    EXPECT_EQ(SaveLoadManager::latestData->puzzleStage, 2) << "closing the view changes nothing";
+    EXPECT_EQ(SaveLoadManager::statics.latestData->puzzleStage, 2)
+        << "closing the view changes nothing";
 }
 
 INSTANTIATE_TEST_SUITE_P(SignedInOrNot, CloudSelectionTest,

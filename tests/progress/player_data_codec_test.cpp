@@ -127,11 +127,12 @@ TEST(PlayerDataCodec, EveryTruncationOfASaveIsAnErrorNeverARecord) {
 }
 
 TEST(PlayerDataCodec, WritesTheLibrarySettingAndReadsAnyLibrary) {
-    PlayerDataCodec::library = "Other, Version=1.2.3.4, Culture=neutral, PublicKeyToken=null";
+    PlayerDataCodec::statics.library =
+        "Other, Version=1.2.3.4, Culture=neutral, PublicKeyToken=null";
     PlayerData data;
     data.puzzleStage = 4;
     const std::vector<std::uint8_t> bytes = PlayerDataCodec::encode(data);
-    PlayerDataCodec::library = PlayerDataCodec::defaultLibrary;
+    PlayerDataCodec::statics = {};
     EXPECT_EQ(nrbf::read(bytes).value->library,
               "Other, Version=1.2.3.4, Culture=neutral, PublicKeyToken=null");
     EXPECT_EQ(decodeOrFail(bytes).puzzleStage, 4);

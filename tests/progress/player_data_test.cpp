@@ -29,7 +29,7 @@ TEST_F(PlayerDataTest, ARecordIsConstructedWithTheSaveFilesLengthsAndZeroes) {
 
 // Each save type changes exactly its own field; everything else stays as constructed.
 TEST_F(PlayerDataTest, EachSaveTypeChangesOnlyItsOwnField) {
-    LanguageSetting::language = LanguageSetting::Language::CN;
+    LanguageSetting::statics.language = LanguageSetting::Language::CN;
     const struct {
         Type type;
         int i;
@@ -98,17 +98,17 @@ TEST_F(PlayerDataTest, AShorterArrayFromAnOlderSaveReadsAsUnsetAndRefusesWritesP
 }
 
 TEST_F(PlayerDataTest, PlayTimeAddsTheTimeSinceTheIntervalBeganAndStartsANewOne) {
-    SaveLoadManager::gameStartTime = clock_->nowUtc();
+    SaveLoadManager::statics.gameStartTime = clock_->nowUtc();
     clock_->advance(90);
     PlayerData data;
     data.playTime = TimeSpan::fromSeconds(10);
     data.SaveData(Type::PlayTime);
     EXPECT_EQ(data.playTime, TimeSpan::fromSeconds(100));
-    EXPECT_EQ(SaveLoadManager::gameStartTime.ticks, clock_->nowUtc().ticks);
+    EXPECT_EQ(SaveLoadManager::statics.gameStartTime.ticks, clock_->nowUtc().ticks);
 }
 
 TEST_F(PlayerDataTest, PlayTimeStopsAtItsLimitInsteadOfWrappingRound) {
-    SaveLoadManager::gameStartTime = clock_->nowUtc();
+    SaveLoadManager::statics.gameStartTime = clock_->nowUtc();
     clock_->advance(1);
     PlayerData data;
     data.playTime.ticks = std::numeric_limits<std::int64_t>::max() - 5;
@@ -123,21 +123,22 @@ TEST_F(PlayerDataTest, LoadDataAppliesTheLanguageOnlyForAllAndLanguage) {
     for (Type type :
          {Type::None, Type::Stamps, Type::PuzzleStage, Type::Tutorial, Type::PlayTime}) {
         data.LoadData(type);
-        EXPECT_EQ(LanguageSetting::language, LanguageSetting::Language::EN) << dataTypeName(type);
+        EXPECT_EQ(LanguageSetting::statics.language, LanguageSetting::Language::EN)
+            << dataTypeName(type);
     }
     data.LoadData(Type::Language);
-    EXPECT_EQ(LanguageSetting::language, LanguageSetting::Language::CN);
+    EXPECT_EQ(LanguageSetting::statics.language, LanguageSetting::Language::CN);
     data.language = 0;
     data.LoadData(Type::All);
-    EXPECT_EQ(LanguageSetting::language, LanguageSetting::Language::EN);
+    EXPECT_EQ(LanguageSetting::statics.language, LanguageSetting::Language::EN);
 }
 
 TEST_F(PlayerDataTest, LoadDataKeepsTheCurrentLanguageWhenTheSavedOneIsNoLanguage) {
-    LanguageSetting::language = LanguageSetting::Language::CN;
+    LanguageSetting::statics.language = LanguageSetting::Language::CN;
     PlayerData data;
     data.language = 2147483647;
     data.LoadData(Type::All);
-    EXPECT_EQ(LanguageSetting::language, LanguageSetting::Language::CN);
+    EXPECT_EQ(LanguageSetting::statics.language, LanguageSetting::Language::CN);
     EXPECT_EQ(log().lines().back().level, LogLevel::Warning);
 }
 

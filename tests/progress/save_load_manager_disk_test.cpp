@@ -56,7 +56,7 @@ TEST_F(SaveDiskTest, AStepFailingKeepsAReadableSaveIsLoggedOnceAndTheNextSaveSuc
             ASSERT_TRUE(saved());
             EXPECT_EQ(saved()->puzzleStage, replaced ? stage : stage - 1);
             EXPECT_TRUE(otherFiles().empty()) << "no temporary file is left";
-            EXPECT_EQ(SaveLoadManager::latestData->puzzleStage, stage) << "play goes on";
+            EXPECT_EQ(SaveLoadManager::statics.latestData->puzzleStage, stage) << "play goes on";
             const std::vector<LogCapture::Line> lines = linesSince(logged);
             ASSERT_EQ(lines.size(), 1u) << "the second failure is not logged again";
             EXPECT_EQ(lines[0].level, replaced ? LogLevel::Warning : LogLevel::Error);
@@ -72,8 +72,8 @@ TEST_F(SaveDiskTest, AStepFailingKeepsAReadableSaveIsLoggedOnceAndTheNextSaveSuc
             SaveLoadManager::Flush();
             EXPECT_EQ(log().lines().back().text, "Progress saved again to " + savePath().string());
             SaveLoadManager::LoadPlayer(Type::All);
-            EXPECT_EQ(SaveLoadManager::latestData->puzzleStage, stage);
-            EXPECT_TRUE(SaveLoadManager::latestData->collectedStamps[2]);
+            EXPECT_EQ(SaveLoadManager::statics.latestData->puzzleStage, stage);
+            EXPECT_TRUE(SaveLoadManager::statics.latestData->collectedStamps[2]);
         }
     }
 }
@@ -103,8 +103,9 @@ TEST_F(SaveDiskTest, ASaveThatCannotBeOpenedIsKeptAsItIsAndNotOverwritten) {
         disk.fail(Step::Read, error);
         SaveLoadManager::LoadPlayer(Type::All);
         SaveLoadManager::LoadPlayer(Type::PuzzleStage);
-        ASSERT_TRUE(SaveLoadManager::latestData);
-        EXPECT_EQ(*SaveLoadManager::latestData, PlayerData()) << "play goes on with new progress";
+        ASSERT_TRUE(SaveLoadManager::statics.latestData);
+        EXPECT_EQ(*SaveLoadManager::statics.latestData, PlayerData())
+            << "play goes on with new progress";
         SaveLoadManager::SavePlayer(Type::PuzzleStage, 2);
         SaveLoadManager::Flush();
         EXPECT_EQ(saveBytes(), bytes);
@@ -121,7 +122,7 @@ TEST_F(SaveDiskTest, ASaveThatCannotBeOpenedIsKeptAsItIsAndNotOverwritten) {
         // Once it can be read again, it is the player's progress again, and saved to.
         disk.heal();
         SaveLoadManager::LoadPlayer(Type::All);
-        EXPECT_EQ(SaveLoadManager::latestData->puzzleStage, 7);
+        EXPECT_EQ(SaveLoadManager::statics.latestData->puzzleStage, 7);
         SaveLoadManager::SavePlayer(Type::PuzzleStage, 8);
         SaveLoadManager::Flush();
         ASSERT_TRUE(saved());

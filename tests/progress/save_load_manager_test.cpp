@@ -38,23 +38,23 @@ TEST_F(SaveLoadManagerTest, TheSaveFileIsTheDataFolderFollowedBySpMrtumnil) {
 }
 
 TEST_F(SaveLoadManagerTest, FirstStartWithoutAFileHoldsAFreshRecordAndLogsLoaded) {
-    LanguageSetting::language = LanguageSetting::Language::CN;
+    LanguageSetting::statics.language = LanguageSetting::Language::CN;
     SaveLoadManager::LoadPlayer(Type::All);
-    ASSERT_TRUE(SaveLoadManager::latestData);
-    EXPECT_EQ(*SaveLoadManager::latestData, PlayerData());
+    ASSERT_TRUE(SaveLoadManager::statics.latestData);
+    EXPECT_EQ(*SaveLoadManager::statics.latestData, PlayerData());
     EXPECT_EQ(log().texts(), std::vector<std::string>{"Loaded"});
-    EXPECT_EQ(LanguageSetting::language, LanguageSetting::Language::CN);
+    EXPECT_EQ(LanguageSetting::statics.language, LanguageSetting::Language::CN);
     EXPECT_FALSE(std::filesystem::exists(savePath()));
 }
 
 TEST_F(SaveLoadManagerTest, AnEmptyFileHoldsAFreshRecordWithoutALogLine) {
     writeSave({});
-    LanguageSetting::language = LanguageSetting::Language::CN;
+    LanguageSetting::statics.language = LanguageSetting::Language::CN;
     SaveLoadManager::LoadPlayer(Type::All);
-    ASSERT_TRUE(SaveLoadManager::latestData);
-    EXPECT_EQ(*SaveLoadManager::latestData, PlayerData());
+    ASSERT_TRUE(SaveLoadManager::statics.latestData);
+    EXPECT_EQ(*SaveLoadManager::statics.latestData, PlayerData());
     EXPECT_TRUE(log().texts().empty());
-    EXPECT_EQ(LanguageSetting::language, LanguageSetting::Language::CN);
+    EXPECT_EQ(LanguageSetting::statics.language, LanguageSetting::Language::CN);
     EXPECT_TRUE(otherFiles().empty());
 }
 
@@ -70,11 +70,11 @@ TEST_F(SaveLoadManagerTest, OnlyAllAndLanguageLoadsSetTheLanguageFromTheFile) {
         {Type::All, LanguageSetting::Language::CN},
     };
     for (const auto& c : cases) {
-        LanguageSetting::language = LanguageSetting::Language::EN;
+        LanguageSetting::statics.language = LanguageSetting::Language::EN;
         SaveLoadManager::LoadPlayer(c.type);
-        EXPECT_EQ(LanguageSetting::language, c.after) << dataTypeName(c.type);
-        EXPECT_EQ(SaveLoadManager::latestData->puzzleStage, 6);
-        EXPECT_TRUE(SaveLoadManager::latestData->collectedStamps[2]);
+        EXPECT_EQ(LanguageSetting::statics.language, c.after) << dataTypeName(c.type);
+        EXPECT_EQ(SaveLoadManager::statics.latestData->puzzleStage, 6);
+        EXPECT_TRUE(SaveLoadManager::statics.latestData->collectedStamps[2]);
     }
     EXPECT_TRUE(log().texts().empty());
 }
@@ -82,11 +82,11 @@ TEST_F(SaveLoadManagerTest, OnlyAllAndLanguageLoadsSetTheLanguageFromTheFile) {
 TEST_F(SaveLoadManagerTest, EachLoadReplacesTheHeldRecordAndDropsChangesMadeOnlyInMemory) {
     writeSave(recordBytes(6, 0));
     SaveLoadManager::LoadPlayer(Type::All);
-    const std::shared_ptr<PlayerData> first = SaveLoadManager::latestData;
+    const std::shared_ptr<PlayerData> first = SaveLoadManager::statics.latestData;
     first->puzzleStage = 11;
     SaveLoadManager::LoadPlayer(Type::PuzzleStage);
-    EXPECT_NE(SaveLoadManager::latestData, first);
-    EXPECT_EQ(SaveLoadManager::latestData->puzzleStage, 6);
+    EXPECT_NE(SaveLoadManager::statics.latestData, first);
+    EXPECT_EQ(SaveLoadManager::statics.latestData->puzzleStage, 6);
 }
 
 TEST_F(SaveLoadManagerTest, SavingTheSameStampTwiceSetsOneFlagAndWritesTheSameBytes) {
@@ -98,13 +98,13 @@ TEST_F(SaveLoadManagerTest, SavingTheSameStampTwiceSetsOneFlagAndWritesTheSameBy
     std::vector<bool> expected(20);
     expected[3] = true;
     EXPECT_EQ(savedRecord().collectedStamps.values(), expected);
-    EXPECT_EQ(SaveLoadManager::latestData->collectedStamps.values(), expected);
+    EXPECT_EQ(SaveLoadManager::statics.latestData->collectedStamps.values(), expected);
 }
 
 TEST_F(SaveLoadManagerTest, SavingNoneStillRewritesTheFileAndAsksTheCloudToSave) {
     auto* cloud = engine.createNode("Cloud")->add<GooglePlayCloudSave>();
     SaveLoadManager::LoadPlayer(Type::All);
-    SaveLoadManager::latestData->puzzleStage = 4;
+    SaveLoadManager::statics.latestData->puzzleStage = 4;
     ASSERT_EQ(cloud->currentCloudStat, GooglePlayCloudSave::CurrentCloudStat::None);
     SaveLoadManager::SavePlayer(Type::None);
     EXPECT_EQ(cloud->currentCloudStat, GooglePlayCloudSave::CurrentCloudStat::Saving);
@@ -114,21 +114,21 @@ TEST_F(SaveLoadManagerTest, SavingNoneStillRewritesTheFileAndAsksTheCloudToSave)
 TEST_F(SaveLoadManagerTest, SavingWithNoRecordHeldHoldsAFreshOneWithoutTheChange) {
     SaveLoadManager::SavePlayer(Type::Stamps, 3);
     EXPECT_EQ(log().texts(), std::vector<std::string>{"New player data Stamps"});
-    ASSERT_TRUE(SaveLoadManager::latestData);
-    EXPECT_EQ(*SaveLoadManager::latestData, PlayerData());
+    ASSERT_TRUE(SaveLoadManager::statics.latestData);
+    EXPECT_EQ(*SaveLoadManager::statics.latestData, PlayerData());
     EXPECT_EQ(savedRecord(), PlayerData());
 }
 
 TEST_F(SaveLoadManagerTest, TwoAllSavesInARowTheSecondAddsOnlyTheTimeSinceTheFirst) {
-    SaveLoadManager::gameStartTime = clock_->nowUtc();
+    SaveLoadManager::statics.gameStartTime = clock_->nowUtc();
     SaveLoadManager::LoadPlayer(Type::All);
-    LanguageSetting::language = LanguageSetting::Language::CN;
+    LanguageSetting::statics.language = LanguageSetting::Language::CN;
     clock_->advance(100);
     SaveLoadManager::SavePlayer(Type::All);
-    EXPECT_EQ(SaveLoadManager::latestData->playTime, TimeSpan::fromSeconds(100));
+    EXPECT_EQ(SaveLoadManager::statics.latestData->playTime, TimeSpan::fromSeconds(100));
     clock_->advance(0.25);
     SaveLoadManager::SavePlayer(Type::All);
-    EXPECT_EQ(SaveLoadManager::latestData->playTime, TimeSpan::fromSeconds(100.25));
+    EXPECT_EQ(SaveLoadManager::statics.latestData->playTime, TimeSpan::fromSeconds(100.25));
     EXPECT_EQ(savedRecord().playTime, TimeSpan::fromSeconds(100.25));
     EXPECT_EQ(savedRecord().language, 1);
 }
@@ -136,7 +136,7 @@ TEST_F(SaveLoadManagerTest, TwoAllSavesInARowTheSecondAddsOnlyTheTimeSinceTheFir
 // The cloud keeps the copy with the longest play time, so every save counts it; a clock set
 // back counts nothing and never takes play time away.
 TEST_F(SaveLoadManagerTest, EverySaveCountsThePlayTimeAndAClockSetBackCountsNothing) {
-    SaveLoadManager::gameStartTime = clock_->nowUtc();
+    SaveLoadManager::statics.gameStartTime = clock_->nowUtc();
     SaveLoadManager::LoadPlayer(Type::All);
     std::int64_t expected = 0;
     for (Type type :
@@ -168,7 +168,7 @@ TEST_F(SaveLoadManagerTest, ResettingProgressSavesStageZeroAndKeepsEverythingEls
 
     SaveLoadManager::SavePlayer(Type::PuzzleStage, 0);
     SaveLoadManager::LoadPlayer(Type::All);
-    const PlayerData& after = *SaveLoadManager::latestData;
+    const PlayerData& after = *SaveLoadManager::statics.latestData;
     EXPECT_EQ(after.puzzleStage, 0);
     EXPECT_EQ(after.collectedStamps, before.collectedStamps);
     EXPECT_EQ(after.tutorial, before.tutorial);
@@ -204,11 +204,11 @@ TEST_F(SaveLoadManagerTest, AnUnreadableFileIsMovedAsideWithAWarningAndAFreshRec
         SCOPED_TRACE(c.what);
         std::filesystem::remove(aside);
         writeSave(c.bytes);
-        LanguageSetting::language = LanguageSetting::Language::CN;
+        LanguageSetting::statics.language = LanguageSetting::Language::CN;
         SaveLoadManager::LoadPlayer(Type::All);
-        ASSERT_TRUE(SaveLoadManager::latestData);
-        EXPECT_EQ(*SaveLoadManager::latestData, PlayerData());
-        EXPECT_EQ(LanguageSetting::language, LanguageSetting::Language::CN);
+        ASSERT_TRUE(SaveLoadManager::statics.latestData);
+        EXPECT_EQ(*SaveLoadManager::statics.latestData, PlayerData());
+        EXPECT_EQ(LanguageSetting::statics.language, LanguageSetting::Language::CN);
         EXPECT_FALSE(std::filesystem::exists(savePath()));
         EXPECT_EQ(bytesOf(aside), c.bytes);
         const LogCapture::Line& line = log().lines().back();
@@ -249,7 +249,7 @@ TEST_F(SaveLoadManagerTest, AFileFarTooLargeForASaveIsMovedAsideUnread) {
     writeSave({});
     std::filesystem::resize_file(savePath(), PlayerDataCodec::maxFileBytes + 1);
     SaveLoadManager::LoadPlayer(Type::All);
-    EXPECT_EQ(*SaveLoadManager::latestData, PlayerData());
+    EXPECT_EQ(*SaveLoadManager::statics.latestData, PlayerData());
     const std::string aside = savePath().string() + ".unreadable-20260101T120000Z";
     EXPECT_EQ(std::filesystem::file_size(aside), PlayerDataCodec::maxFileBytes + 1);
     EXPECT_NE(log().lines().back().text.find("more than a save can be"), std::string::npos);
@@ -278,21 +278,21 @@ TEST_F(SaveLoadManagerTest, AFailedWriteIsLoggedAndLeavesThePreviousFileIntact) 
     std::filesystem::remove(blocker);
     EXPECT_EQ(saveBytes(), before);
     EXPECT_EQ(log().lines().back().level, LogLevel::Error);
-    EXPECT_EQ(SaveLoadManager::latestData->puzzleStage, 6);
+    EXPECT_EQ(SaveLoadManager::statics.latestData->puzzleStage, 6);
     SaveLoadManager::SavePlayer(Type::None);
     EXPECT_EQ(savedRecord().puzzleStage, 6);
 }
 
 TEST_F(SaveLoadManagerTest, TheStartTimeIsTakenAtFirstUseUnlessSomeoneSetItBefore) {
-    EXPECT_EQ(SaveLoadManager::gameStartTime.ticks, 0);
+    EXPECT_EQ(SaveLoadManager::statics.gameStartTime.ticks, 0);
     SaveLoadManager::LoadPlayer(Type::All);
-    EXPECT_EQ(SaveLoadManager::gameStartTime.ticks, clock_->nowUtc().ticks);
+    EXPECT_EQ(SaveLoadManager::statics.gameStartTime.ticks, clock_->nowUtc().ticks);
 
     ProgramStatics::reset();
     const DateTime earlier = clock_->nowUtc() + TimeSpan::fromSeconds(-30);
-    SaveLoadManager::gameStartTime = earlier;
+    SaveLoadManager::statics.gameStartTime = earlier;
     SaveLoadManager::LoadPlayer(Type::All);
-    EXPECT_EQ(SaveLoadManager::gameStartTime.ticks, earlier.ticks);
+    EXPECT_EQ(SaveLoadManager::statics.gameStartTime.ticks, earlier.ticks);
 }
 
 TEST_F(SaveLoadManagerTest, TheCloudSaveIsLookedUpOnceAndAgainAfterItIsDestroyed) {
@@ -313,28 +313,28 @@ struct FakeHttpClient final : HttpClient {
 };
 
 TEST_F(SaveLoadManagerTest, TheProbeIsAGetOfTheProbePageWithAFiveSecondTimeOut) {
-    SaveLoadManager::probePage = "https://probe.invalid/";
+    SaveLoadManager::statics.probePage = "https://probe.invalid/";
     const std::shared_ptr<HttpRequest> probe = SaveLoadManager::wwwProbe();
     EXPECT_EQ(probe->url(), "https://probe.invalid/");
     EXPECT_EQ(probe->timeout, 5);
-    EXPECT_EQ(SaveLoadManager::probeSite, probe);
+    EXPECT_EQ(SaveLoadManager::statics.probeSite, probe);
     EXPECT_FALSE(probe->isDone());
 }
 
 TEST_F(SaveLoadManagerTest, CheckInternetSendsANewProbeAndWaitsUntilItIsDone) {
     auto client = std::make_shared<FakeHttpClient>();
-    SaveLoadManager::httpClient = client;
+    SaveLoadManager::statics.httpClient = client;
     auto* owner = engine.createNode("Owner")->add<GooglePlayCloudSave>();
     owner->startRoutine(SaveLoadManager::CheckInternet());
     owner->startRoutine(SaveLoadManager::CheckInternet());
     ASSERT_EQ(client->sent.size(), 2u);
     EXPECT_NE(client->sent[0], client->sent[1]);
-    EXPECT_EQ(SaveLoadManager::probeSite, client->sent[1]);
+    EXPECT_EQ(SaveLoadManager::statics.probeSite, client->sent[1]);
 
     // Only the routine and this test hold the first request once the others let go of it.
     const std::shared_ptr<HttpRequest> request = client->sent[0];
     client->sent.clear();
-    SaveLoadManager::probeSite = nullptr;
+    SaveLoadManager::statics.probeSite = nullptr;
     step(10);
     EXPECT_EQ(request.use_count(), 2);
     request->finish({204, {}});

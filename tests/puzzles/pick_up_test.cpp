@@ -58,8 +58,8 @@ protected:
             pickUp->IsDragged(false);
     }
     [[nodiscard]] static bool stamp(Puzzle::StampReward s) {
-        return SaveLoadManager::latestData &&
-               SaveLoadManager::latestData->collectedStamps[static_cast<std::size_t>(s)];
+        return SaveLoadManager::statics.latestData &&
+               SaveLoadManager::statics.latestData->collectedStamps[static_cast<std::size_t>(s)];
     }
 
     const Vec2 home{-400, 0};

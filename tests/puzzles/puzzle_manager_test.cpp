@@ -110,7 +110,7 @@ protected:
             step();
         return t;
     }
-    [[nodiscard]] static const PlayerData& saved() { return *SaveLoadManager::latestData; }
+    [[nodiscard]] static const PlayerData& saved() { return *SaveLoadManager::statics.latestData; }
     [[nodiscard]] bool shown(int i, const char* child) const {
         return puzzles[static_cast<std::size_t>(i)]->node().find(child)->activeSelf();
     }
@@ -204,8 +204,8 @@ TEST_F(PuzzleManagerTest, AfterTheLastPuzzleTheGameIsCompleteTheStageIsZeroAndTh
     EXPECT_TRUE(chain->IsLastPuzzle());
     EXPECT_TRUE(saved().gameCompleted);
     EXPECT_EQ(saved().puzzleStage, 0);
-    EXPECT_EQ(SceneManager::currentSceneStatic, SceneManager::SceneType::EndScene);
-    EXPECT_FLOAT_EQ(SceneManager::waitTime, 4.0f);
+    EXPECT_EQ(SceneManager::statics.currentSceneStatic, SceneManager::SceneType::EndScene);
+    EXPECT_FLOAT_EQ(SceneManager::statics.waitTime, 4.0f);
     EXPECT_FALSE(SceneManager::IsGameScene());
     EXPECT_TRUE(CameraControl::isCineMode()) << "the camera stays for the end of the game";
     EXPECT_EQ(chain->currentPuzzle.get(), puzzles[1]);
@@ -217,7 +217,7 @@ TEST_F(PuzzleManagerTest, AfterTheLastPuzzleTheGameIsCompleteTheStageIsZeroAndTh
 TEST_F(PuzzleManagerTest, ContinuingReplaysOnlyTheLastSolvedPuzzlesFurtherEventsAndMovesOn) {
     SaveLoadManager::LoadPlayer(PlayerData::DataType::All);
     SaveLoadManager::SavePlayer(PlayerData::DataType::PuzzleStage, 1);
-    SaveLoadManager::latestData = nullptr;
+    SaveLoadManager::statics.latestData = nullptr;
     build({{.resultEvent = true, .furtherEvent = true},
            {.resultEvent = true, .furtherEvent = true},
            {}});
@@ -237,7 +237,7 @@ TEST_F(PuzzleManagerTest, ContinuingReplaysOnlyTheLastSolvedPuzzlesFurtherEvents
 TEST_F(PuzzleManagerTest, ASavedStageOutsideTheChainStartsAtTheFirstPuzzle) {
     SaveLoadManager::LoadPlayer(PlayerData::DataType::All);
     SaveLoadManager::SavePlayer(PlayerData::DataType::PuzzleStage, 9);
-    SaveLoadManager::latestData = nullptr;
+    SaveLoadManager::statics.latestData = nullptr;
     build({{}, {}});
     chain->ContinuePuzzle();
     EXPECT_TRUE(
