@@ -69,41 +69,25 @@ std::filesystem::path ContentLibrary::resolvePath(const std::string& name,
 }
 
 SpriteRef ContentLibrary::sprite(const std::string& name, std::string& error) {
-    if (auto it = sprites_.find(name); it != sprites_.end())
-        return it->second;
-    const auto path = resolvePath(name, error);
-    if (path.empty())
-        return nullptr;
-    auto bytes = readFile(path, error);
-    if (!bytes)
-        return nullptr;
-    Vec2 size;
-    if (!pngSize(*bytes, size)) {
-        error = path.string() + " is not a PNG picture";
-        return nullptr;
-    }
-    auto s = std::make_shared<const Sprite>(Sprite{name, path.string(), size});
-    sprites_[name] = s;
-    return s;
+    return fromFile(sprites_, name, error, [&](const auto& path, const auto& bytes) -> SpriteRef {
+        Vec2 size;
+        if (!pngSize(bytes, size)) {
+            error = path.string() + " is not a PNG picture";
+            return nullptr;
+        }
+        return std::make_shared<const Sprite>(Sprite{name, path.string(), size});
+    });
 }
 
 AudioClipRef ContentLibrary::clip(const std::string& name, std::string& error) {
-    if (auto it = clips_.find(name); it != clips_.end())
-        return it->second;
-    const auto path = resolvePath(name, error);
-    if (path.empty())
-        return nullptr;
-    auto bytes = readFile(path, error);
-    if (!bytes)
-        return nullptr;
-    float length = 0;
-    if (!wavLength(*bytes, length) && !oggVorbisLength(*bytes, length)) {
-        error = path.string() + " is not a WAV or Ogg Vorbis sound";
-        return nullptr;
-    }
-    auto c = std::make_shared<const AudioClip>(AudioClip{name, path.string(), length});
-    clips_[name] = c;
-    return c;
+    return fromFile(clips_, name, error, [&](const auto& path, const auto& bytes) -> AudioClipRef {
+        float length = 0;
+        if (!wavLength(bytes, length) && !oggVorbisLength(bytes, length)) {
+            error = path.string() + " is not a WAV or Ogg Vorbis sound";
+            return nullptr;
+        }
+        return std::make_shared<const AudioClip>(AudioClip{name, path.string(), length});
+    });
 }
 
 FontRef ContentLibrary::font(const std::string& name, std::string& error) {
@@ -154,30 +138,23 @@ FontRef ContentLibrary::font(const std::string& name, std::string& error) {
 
 std::shared_ptr<const AnimationControllerData> ContentLibrary::controller(const std::string& name,
                                                                           std::string& error) {
-    if (auto it = controllers_.find(name); it != controllers_.end())
-        return it->second;
-    const auto path = resolvePath(name, error);
-    if (path.empty())
-        return nullptr;
-    auto bytes = readFile(path, error);
-    if (!bytes)
-        return nullptr;
-    nlohmann::json j;
-    try {
-        j = nlohmann::json::parse(bytes->begin(), bytes->end());
-    } catch (const nlohmann::json::exception& e) {
-        error = path.string() + ": " + e.what();
-        return nullptr;
-    }
-    std::string parseError;
-    auto data = AnimationControllerData::parse(j, name, parseError);
-    if (!data) {
-        error = path.string() + ": " + parseError;
-        return nullptr;
-    }
-    auto c = std::make_shared<const AnimationControllerData>(std::move(*data));
-    controllers_[name] = c;
-    return c;
+    using Data = std::shared_ptr<const AnimationControllerData>;
+    return fromFile(controllers_, name, error, [&](const auto& path, const auto& bytes) -> Data {
+        nlohmann::json j;
+        try {
+            j = nlohmann::json::parse(bytes.begin(), bytes.end());
+        } catch (const nlohmann::json::exception& e) {
+            error = path.string() + ": " + e.what();
+            return nullptr;
+        }
+        std::string parseError;
+        auto data = AnimationControllerData::parse(j, name, parseError);
+        if (!data) {
+            error = path.string() + ": " + parseError;
+            return nullptr;
+        }
+        return std::make_shared<const AnimationControllerData>(std::move(*data));
+    });
 }
 
 }  // namespace dv

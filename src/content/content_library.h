@@ -7,6 +7,7 @@
 
 #include "platform/animation_controller_data.h"
 #include "platform/assets.h"
+#include "platform/data_folder.h"
 
 namespace dv {
 
@@ -31,6 +32,26 @@ public:
                                                     std::string& error) const;
 
 private:
+    /// The asset `name` from `cache`, or made by `make(path, bytes)` from its file and kept;
+    /// null with `error` set when the name, the file or its bytes will not do.
+    template <class Asset, class Make>
+    std::shared_ptr<const Asset> fromFile(
+        std::map<std::string, std::shared_ptr<const Asset>>& cache, const std::string& name,
+        std::string& error, Make make) {
+        if (auto it = cache.find(name); it != cache.end())
+            return it->second;
+        const auto path = resolvePath(name, error);
+        if (path.empty())
+            return nullptr;
+        const auto bytes = readFile(path, error);
+        if (!bytes)
+            return nullptr;
+        std::shared_ptr<const Asset> asset = make(path, *bytes);
+        if (asset)
+            cache[name] = asset;
+        return asset;
+    }
+
     std::filesystem::path root_;
     std::map<std::string, SpriteRef> sprites_;
     std::map<std::string, AudioClipRef> clips_;

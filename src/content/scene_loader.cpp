@@ -68,6 +68,10 @@ private:
         return found;
     }
     void createNode(const json& j, SceneNode* parent, const std::string& parentPath, int depth = 0);
+    /// The image, text and animator a node object gives in short.
+    void addElements(SceneNode& node, const json& j, const std::string& path);
+    void addComponents(SceneNode& node, const json& j, const std::string& path);
+    void addBindings(SceneNode& node, const json& j, const std::string& path);
     const json* include(const std::string& name);
     void addComponent(SceneNode& node, const std::string& typeName, const json* fields,
                       const std::string& where);
@@ -75,6 +79,8 @@ private:
     void bind(const PendingBinding& b);
     bool setTransform(SceneNode& node, const json& j);
     SceneNode* lookupPath(const std::string& path);
+    /// "." is the node that holds the field, ".." its parent, and other parts name children.
+    SceneNode* lookupRelative(const std::string& path);
 
     ContentLibrary& library_;
     std::set<std::string>& reportedClips_;
@@ -82,6 +88,10 @@ private:
     Engine& engine_;
     Scene& staging_;
     std::string where_;
+    /// The node whose field or binding is being set: where relative references start.
+    SceneNode* holder_ = nullptr;
+    /// Set while a field that the content left out takes its own node's component, if any.
+    bool quiet_ = false;
     std::vector<std::string> fieldPath_;
     std::vector<std::string> errors_;
     std::vector<PendingFields> fields_;
@@ -109,21 +119,33 @@ std::string Build::located(const std::string& message) const {
 }
 
 void Build::error(const std::string& message) {
+    if (quiet_)
+        return;
     errors_.push_back(located(message));
 }
 
 SceneNode* Build::lookupPath(const std::string& path) {
-    const auto slash = path.find('/');
-    const std::string rootName = path.substr(0, slash);
-    for (const auto& root : staging_.roots) {
-        if (root->name != rootName)
-            continue;
+    if (path == "." || path == ".." || path.starts_with("./") || path.starts_with("../"))
+        return lookupRelative(path);
+    return findInScene(staging_, path);
+}
+
+SceneNode* Build::lookupRelative(const std::string& path) {
+    SceneNode* at = holder_;
+    std::size_t start = 0;
+    while (at && start <= path.size()) {
+        const std::size_t slash = path.find('/', start);
+        const std::string part =
+            path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        if (part == "..")
+            at = at->parent();
+        else if (part != ".")
+            at = at->find(part);
         if (slash == std::string::npos)
-            return root.get();
-        if (SceneNode* n = root->find(path.substr(slash + 1)))
-            return n;
+            break;
+        start = slash + 1;
     }
-    return nullptr;
+    return at;
 }
 
 SceneNode* Build::node(const std::string& ref) {
@@ -233,10 +255,11 @@ const json* Build::include(const std::string& name) {
 }
 
 void Build::createNode(const json& j, SceneNode* parent, const std::string& parentPath, int depth) {
+    const std::string under =
+        "under " + (parentPath.empty() ? std::string("the scene root") : "node " + parentPath);
     // A node may be kept in a file of its own: {"include": "scenes/parts/menu.json"}.
     if (j.is_object() && j.contains("include")) {
-        where_ =
-            "under " + (parentPath.empty() ? std::string("the scene root") : "node " + parentPath);
+        where_ = under;
         if (j.size() != 1 || !j["include"].is_string()) {
             error("an include is {\"include\": \"file.json\"} and nothing else");
         } else if (depth >= 16) {
@@ -250,8 +273,7 @@ void Build::createNode(const json& j, SceneNode* parent, const std::string& pare
                                            "scale",      "rotation", "image",    "text", "animator",
                                            "components", "on",       "children"};
     if (!j.is_object() || !j.contains("name") || !j["name"].is_string()) {
-        where_ =
-            "under " + (parentPath.empty() ? std::string("the scene root") : "node " + parentPath);
+        where_ = under;
         error("a node must be an object with a \"name\"");
         return;
     }
@@ -267,51 +289,9 @@ void Build::createNode(const json& j, SceneNode* parent, const std::string& pare
             error("unknown key \"" + key + "\"");
     }
     setTransform(*node, j);
-    if (j.contains("image"))
-        addComponent(*node, "Image", &j["image"], "node " + path + " Image");
-    if (j.contains("text"))
-        addComponent(*node, "TextLabel", &j["text"], "node " + path + " TextLabel");
-    if (j.contains("animator")) {
-        const json& a = j["animator"];
-        const json* fields = &a;
-        if (a.is_string()) {
-            owned_.push_back(std::make_unique<json>(json{{"controller", a}}));
-            fields = owned_.back().get();
-        }
-        addComponent(*node, "AnimationController", fields, "node " + path + " AnimationController");
-    }
-    if (j.contains("components") && !j["components"].is_array()) {
-        error("\"components\" must be a list");
-    } else if (j.contains("components")) {
-        for (const auto& c : j["components"]) {
-            where_ = "node " + path;
-            if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
-                error("each component must be an object with a \"type\"");
-                continue;
-            }
-            for (const auto& [key, value] : c.items()) {
-                if (key != "type" && key != "fields")
-                    error("unknown key \"" + key + "\" in a component");
-            }
-            const std::string type = c["type"].get<std::string>();
-            addComponent(*node, type, c.contains("fields") ? &c["fields"] : nullptr,
-                         "node " + path + " " + type);
-        }
-    }
-    if (j.contains("on") && !j["on"].is_object()) {
-        where_ = "node " + path;
-        error("\"on\" must map event names to lists of calls");
-    } else if (j.contains("on")) {
-        where_ = "node " + path;
-        for (const auto& [event, list] : j["on"].items()) {
-            if (!list.is_array()) {
-                error("\"on\"." + event + " must be a list of calls");
-                continue;
-            }
-            for (const auto& b : list)
-                bindings_.push_back({node, event, &b, "node " + path + " on " + event});
-        }
-    }
+    addElements(*node, j, path);
+    addComponents(*node, j, path);
+    addBindings(*node, j, path);
     if (j.contains("children")) {
         if (!j["children"].is_array()) {
             where_ = "node " + path;
@@ -323,19 +303,90 @@ void Build::createNode(const json& j, SceneNode* parent, const std::string& pare
     }
 }
 
+void Build::addElements(SceneNode& node, const json& j, const std::string& path) {
+    if (j.contains("image"))
+        addComponent(node, "Image", &j["image"], "node " + path + " Image");
+    if (j.contains("text"))
+        addComponent(node, "TextLabel", &j["text"], "node " + path + " TextLabel");
+    if (j.contains("animator")) {
+        const json& a = j["animator"];
+        const json* fields = &a;
+        if (a.is_string()) {
+            owned_.push_back(std::make_unique<json>(json{{"controller", a}}));
+            fields = owned_.back().get();
+        }
+        addComponent(node, "AnimationController", fields, "node " + path + " AnimationController");
+    }
+}
+
+void Build::addComponents(SceneNode& node, const json& j, const std::string& path) {
+    if (!j.contains("components"))
+        return;
+    if (!j["components"].is_array()) {
+        error("\"components\" must be a list");
+        return;
+    }
+    for (const auto& c : j["components"]) {
+        where_ = "node " + path;
+        if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
+            error("each component must be an object with a \"type\"");
+            continue;
+        }
+        for (const auto& [key, value] : c.items()) {
+            if (key != "type" && key != "fields")
+                error("unknown key \"" + key + "\" in a component");
+        }
+        const std::string type = c["type"].get<std::string>();
+        addComponent(node, type, c.contains("fields") ? &c["fields"] : nullptr,
+                     "node " + path + " " + type);
+    }
+}
+
+void Build::addBindings(SceneNode& node, const json& j, const std::string& path) {
+    if (!j.contains("on"))
+        return;
+    where_ = "node " + path;
+    if (!j["on"].is_object()) {
+        error("\"on\" must map event names to lists of calls");
+        return;
+    }
+    for (const auto& [event, list] : j["on"].items()) {
+        if (!list.is_array()) {
+            error("\"on\"." + event + " must be a list of calls");
+            continue;
+        }
+        for (const auto& b : list)
+            bindings_.push_back({&node, event, &b, "node " + path + " on " + event});
+    }
+}
+
 void Build::setFields(const PendingFields& p) {
     where_ = p.where;
+    holder_ = &p.component->node();
     static const json empty = json::object();
     const json& fields = p.fields ? *p.fields : empty;
     if (!fields.is_object()) {
         error("fields must be an object");
         return;
     }
-    decodeFields(p.component->type().fields, fields, *this, *p.component, p.component->type().name);
+    const FieldList<Component>& list = p.component->type().fields;
+    decodeFields(list, fields, *this, *p.component, p.component->type().name);
+    static const json ownNode = "@.";
+    for (const auto& field : list.fields) {
+        if (!field.ownNodeByDefault || fields.contains(field.name))
+            continue;
+        quiet_ = true;
+        const bool found = field.set(*p.component, ownNode, *this);
+        quiet_ = false;
+        if (!found && field.required)
+            error("field \"" + field.name + "\" of " + p.component->type().name +
+                  " must be set: its own node has nothing it could refer to");
+    }
 }
 
 void Build::bind(const PendingBinding& b) {
     where_ = b.where;
+    holder_ = b.node;
     static const char* const events[] = {"press", "tap", "dragStart", "drag", "dragEnd"};
     if (std::none_of(std::begin(events), std::end(events),
                      [&](const char* e) { return b.event == e; })) {

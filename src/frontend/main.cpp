@@ -1,6 +1,8 @@
 #include <cstdio>
 #include <exception>
 
+#include "frontend/content_check.h"
+#include "frontend/game_session.h"
 #include "frontend/headless.h"
 #include "frontend/options.h"
 #include "frontend/window/window_frontend.h"
@@ -17,6 +19,15 @@ int run(int argc, char** argv) {
     if (options->help) {
         std::fputs(dv::usage().c_str(), stdout);
         return 0;
+    }
+    if (options->checkContent) {
+        const auto faults = dv::ContentCheck::run(
+            options->contentDir.empty() ? dv::defaultContentDir() : options->contentDir);
+        for (const std::string& fault : faults)
+            std::printf("%s\n", fault.c_str());
+        if (faults.empty())
+            std::printf("content ok\n");
+        return faults.empty() ? 0 : 1;
     }
     if (!options->headless)
         return dv::runWindow(*options);

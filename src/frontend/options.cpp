@@ -24,6 +24,9 @@ std::string usage() {
            "                      sign-in=cancelled,report=timeout (see README)\n"
            "  --screenshot N:FILE write a PNG of the canvas after frame N (window only;\n"
            "                      repeatable; SDL_VIDEODRIVER=offscreen needs no display)\n"
+           "  --check-content [DIR]  load every scene, controller, picture, sound and font of the\n"
+           "                      content (DIR, --content or the bundled one) as the game would,\n"
+           "                      print every fault or \"content ok\", exit 1 on any fault\n"
            "  --help              show this text\n";
 }
 
@@ -44,6 +47,10 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
             o.headless = true;
         } else if (arg == "--help" || arg == "-h") {
             o.help = true;
+        } else if (arg == "--check-content") {
+            o.checkContent = true;
+            if (i + 1 < argc && !std::string(argv[i + 1]).starts_with("-"))
+                o.contentDir = argv[++i];
         } else if (arg == "--content") {
             if (!value(o.contentDir))
                 return std::nullopt;

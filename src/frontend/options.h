@@ -16,6 +16,9 @@ struct ScreenshotRequest {
 struct Options {
     bool headless = false;
     bool help = false;
+    /// --check-content: load the content (--content, the DIR after it, or the bundled one),
+    /// list its faults and stop.
+    bool checkContent = false;
     std::string contentDir;
     std::string dataDir;
     std::string scriptFile;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/assert.h"
 #include "platform/engine_object.h"
 #include "platform/pointer_event.h"
 #include "platform/routine.h"
@@ -19,7 +20,10 @@ public:
     /// A disabled component gets no frame, fixed-step or pointer hooks. Default true.
     bool enabled = true;
 
-    [[nodiscard]] SceneNode& node() const { return *node_; }
+    [[nodiscard]] SceneNode& node() const {
+        DV_ASSERT(node_, "a component used before it was added to a node");
+        return *node_;
+    }
     [[nodiscard]] Engine& engine() const;
     [[nodiscard]] const ComponentType& type() const { return *type_; }
     /// Enabled and on a node that is active in the hierarchy.

@@ -45,8 +45,14 @@ public:
     template <class M, class T>
     requires std::is_base_of_v<M, C> TypeBuilder& field(std::string name, T M::*member) {
         type_.fields.fields.push_back(
-            {std::move(name), [member](Component& c, const nlohmann::json& j, FieldResolver& r) {
+            {std::move(name),
+             [member](Component& c, const nlohmann::json& j, FieldResolver& r) {
                  return FieldCodec<T>::decode(j, r, static_cast<M&>(static_cast<C&>(c)).*member);
+             },
+             false, false,
+             [member](const nlohmann::json& j) {
+                 const C fresh{};
+                 return detail::decodesTo(j, static_cast<const M&>(fresh).*member);
              }});
         return *this;
     }
@@ -54,6 +60,12 @@ public:
     /// Marks the field added last as one the content must set.
     TypeBuilder& required() {
         type_.fields.fields.back().required = true;
+        return *this;
+    }
+    /// Marks the field added last (a component reference) as one that, left out, refers to the
+    /// matching component of the component's own node, when it has one.
+    TypeBuilder& ownNodeByDefault() {
+        type_.fields.fields.back().ownNodeByDefault = true;
         return *this;
     }
 

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "platform/animation_controller.h"
+#include "platform/assert.h"
 #include "platform/canvas.h"
 #include "platform/component_type.h"
 #include "platform/graphic.h"
@@ -42,6 +43,7 @@ Engine::~Engine() {
 }
 
 Engine& Engine::current() {
+    DV_ASSERT(currentEngine, "Engine::current() with no engine alive");
     return *currentEngine;
 }
 Engine* Engine::currentOrNull() {
@@ -49,6 +51,19 @@ Engine* Engine::currentOrNull() {
 }
 
 // ---- Scene tree -------------------------------------------------------------------------------
+
+SceneNode* findInScene(const Scene& scene, const std::string& path) {
+    const auto slash = path.find('/');
+    for (const auto& root : scene.roots) {
+        if (root->name != path.substr(0, slash))
+            continue;
+        if (slash == std::string::npos)
+            return root.get();
+        if (SceneNode* n = root->find(path.substr(slash + 1)))
+            return n;
+    }
+    return nullptr;
+}
 
 SceneNode* Engine::createNode(const std::string& name, SceneNode* parent) {
     auto node = std::make_shared<SceneNode>(*this, name);

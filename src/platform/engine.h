@@ -38,6 +38,10 @@ struct Scene {
     bool persistent = false;
 };
 
+/// The node at `path` below the scene's roots: a root's name, then child names
+/// ("Canvas/Menu/Start"); null when there is none.
+[[nodiscard]] SceneNode* findInScene(const Scene& scene, const std::string& path);
+
 /// Where scenes come from: builds the named scene's nodes into a staging scene, whose hooks
 /// do not run until the engine makes it live. Returns an error text, or empty.
 class SceneSource {

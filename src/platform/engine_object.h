@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "platform/assert.h"
+
 namespace dv {
 
 /// Base of everything the engine owns and game code refers to through `Ref`.
@@ -44,8 +46,16 @@ public:
         T* t = ptr_.lock().get();
         return t && !t->isDestroyed() ? t : nullptr;
     }
-    T* operator->() const { return get(); }
-    T& operator*() const { return *get(); }
+    T* operator->() const {
+        T* t = get();
+        DV_ASSERT(t, "used a reference whose object is missing (never set, or destroyed)");
+        return t;
+    }
+    T& operator*() const {
+        T* t = get();
+        DV_ASSERT(t, "used a reference whose object is missing (never set, or destroyed)");
+        return *t;
+    }
     explicit operator bool() const { return get() != nullptr; }
     friend bool operator==(const Ref& a, const Ref& b) { return a.get() == b.get(); }
 

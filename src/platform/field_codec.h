@@ -55,6 +55,35 @@ public:
     void leave() override {}
 };
 
+/// Resolves nothing and remembers whether anything was asked of it or went wrong: a value that
+/// decodes through it untouched is a plain value, comparable with a field's default.
+class ProbeResolver final : public FieldResolver {
+public:
+    SceneNode* node(const std::string&) override { return touch<SceneNode*>(); }
+    Component* component(const std::string&, const std::function<bool(Component&)>&,
+                         const std::string&) override {
+        return touch<Component*>();
+    }
+    SpriteRef sprite(const std::string&) override { return touch<SpriteRef>(); }
+    AudioClipRef clip(const std::string&) override { return touch<AudioClipRef>(); }
+    FontRef font(const std::string&) override { return touch<FontRef>(); }
+    std::shared_ptr<const AnimationControllerData> controller(const std::string&) override {
+        return touch<std::shared_ptr<const AnimationControllerData>>();
+    }
+    void error(const std::string&) override { touched = true; }
+    void enter(const std::string&) override {}
+    void leave() override {}
+
+    bool touched = false;
+
+private:
+    template <class T>
+    T touch() {
+        touched = true;
+        return nullptr;
+    }
+};
+
 /// Member names of an enumeration as the content writes them. Specialise with DV_ENUM_NAMES.
 template <class E>
 struct EnumNames {
@@ -101,7 +130,32 @@ struct FieldSpec {
     std::function<bool(O&, const nlohmann::json&, FieldResolver&)> set;
     /// The content must give this field a value.
     bool required = false;
+    /// Left out, the field takes the matching component of its own node ("@."), if there is one.
+    bool ownNodeByDefault = false;
+    /// Whether the JSON value sets the field to what a new object holds, so the content may leave
+    /// it out. Values that name a node or an asset never count as defaults.
+    std::function<bool(const nlohmann::json&)> isDefault;
 };
+
+namespace detail {
+// Looks through lists: a list compares only when its items do.
+template <class T>
+struct Comparable : std::bool_constant<std::equality_comparable<T>> {};
+template <class T, class A>
+struct Comparable<std::vector<T, A>> : Comparable<T> {};
+
+/// Whether `j` decodes to `fresh` without any lookup; false for types without equality.
+template <class T>
+bool decodesTo(const nlohmann::json& j, const T& fresh) {
+    if constexpr (Comparable<T>::value && std::copy_constructible<T>) {
+        ProbeResolver probe;
+        T value = fresh;
+        return FieldCodec<T>::decode(j, probe, value) && !probe.touched && value == fresh;
+    } else {
+        return false;
+    }
+}
+}  // namespace detail
 
 template <class O>
 struct FieldList {
@@ -110,10 +164,15 @@ struct FieldList {
     template <class M, class T>
     requires std::is_base_of_v<M, O>
     void field(std::string name, T M::*member) {
-        fields.push_back(
-            {std::move(name), [member](O& o, const nlohmann::json& j, FieldResolver& r) {
-                 return FieldCodec<T>::decode(j, r, static_cast<M&>(o).*member);
-             }});
+        fields.push_back({std::move(name),
+                          [member](O& o, const nlohmann::json& j, FieldResolver& r) {
+                              return FieldCodec<T>::decode(j, r, static_cast<M&>(o).*member);
+                          },
+                          false, false,
+                          [member](const nlohmann::json& j) {
+                              const O fresh{};
+                              return detail::decodesTo(j, static_cast<const M&>(fresh).*member);
+                          }});
     }
     [[nodiscard]] const FieldSpec<O>* find(const std::string& name) const {
         for (const auto& f : fields) {
@@ -305,7 +364,8 @@ bool decodeFields(const FieldList<O>& list, const nlohmann::json& j, FieldResolv
                   const std::string& owner) {
     bool ok = true;
     for (const auto& field : list.fields) {
-        if (field.required && (!j.contains(field.name) || j[field.name].is_null())) {
+        const bool given = j.contains(field.name) && !j[field.name].is_null();
+        if (field.required && !given && !(field.ownNodeByDefault && !j.contains(field.name))) {
             r.error("field \"" + field.name + "\" of " + owner + " must be set");
             ok = false;
         }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/assert.h"
 #include "platform/component.h"
 #include "platform/component_type.h"
 #include "platform/debug_log.h"
@@ -38,6 +39,7 @@ void RoutineScheduler::resume(RunningRoutine& r) {
     handle.resume();
     auto it = std::find_if(routines_.begin(), routines_.end(),
                            [id](const auto& e) { return e.id == id; });
+    DV_ASSERT(it != routines_.end(), "a routine left the scheduler while it ran");
     it->running = false;
     afterSuspend(*it);
 }

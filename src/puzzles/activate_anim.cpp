@@ -11,6 +11,7 @@ namespace dv {
 void ActivateAnim::describe(TypeBuilder<ActivateAnim>& t) {
     describeActive(t);
     t.field("anim", &ActivateAnim::anim)
+        .ownNodeByDefault()
         .field("waitForTime", &ActivateAnim::waitForTime)
         .field("stateName", &ActivateAnim::stateName)
         .field("secondStateName", &ActivateAnim::secondStateName)

@@ -7,6 +7,7 @@ namespace dv {
 void ActiveAnim::describe(TypeBuilder<ActiveAnim>& t) {
     describeActive(t);
     t.field("anim", &ActiveAnim::anim)
+        .ownNodeByDefault()
         .required()
         .field("trigger", &ActiveAnim::trigger)
         .field("isTrigger", &ActiveAnim::isTrigger)

@@ -44,22 +44,6 @@ protected:
     /// Runs frames of one fixed step each.
     void fixedSteps(int n) { step(n, stepLength); }
 
-    SceneNode& node(const std::string& path) {
-        const auto slash = path.find('/');
-        const std::string root = path.substr(0, slash);
-        for (const auto& r : engine.activeScene()->roots) {
-            if (r->name == root)
-                return slash == std::string::npos ? *r : *r->find(path.substr(slash + 1));
-        }
-        for (const Scene* s : engine.loadedScenes()) {
-            for (const auto& r : s->roots) {
-                if (r->name == root)
-                    return slash == std::string::npos ? *r : *r->find(path.substr(slash + 1));
-            }
-        }
-        ADD_FAILURE() << "no node " << path;
-        return *engine.activeScene()->roots.front();
-    }
     [[nodiscard]] Vec2 pan() const { return engine.mainCamera()->node().localPosition; }
     static float zoom() { return CameraControl::ZoomScale(); }
 

@@ -70,6 +70,19 @@ public:
 };
 DV_REGISTER_COMPONENT(LoaderProbe);
 
+// A controller field that, left out, takes its own node's controller.
+class AnimatorProbe : public Component {
+public:
+    static constexpr const char* typeName = "AnimatorProbe";
+    static void describe(TypeBuilder<AnimatorProbe>& t) {
+        t.field("anim", &AnimatorProbe::anim).ownNodeByDefault();
+        t.field("needed", &AnimatorProbe::needed).ownNodeByDefault().required();
+    }
+    Ref<AnimationController> anim;
+    Ref<Image> needed;
+};
+DV_REGISTER_COMPONENT(AnimatorProbe);
+
 class NeedyProbe : public Component {
 public:
     static constexpr const char* typeName = "NeedyProbe";
@@ -134,6 +147,17 @@ TEST_F(SceneLoaderTest, EachFaultIsReportedWithItsFileNodeAndField) {
          at + "target: \"@Root#LoaderProbe\" is not a node reference \"@path\""},
         {probe(R"("target": "Root")"), at + "target: \"Root\" is not a node reference \"@path\""},
         {probe(R"("image": "@Root")"), at + "image: node @Root has no Image"},
+        {probe(R"("target": "@./Nope")"), at + "target: no node at @./Nope"},
+        {probe(R"("target": "@../Root")"), at + "target: no node at @../Root"},
+        {probe(R"("target": "@.#Image")"),
+         at + "target: \"@.#Image\" is not a node reference \"@path\""},
+        {probe(R"("image": "@.")"), at + "image: node @. has no Image"},
+        {probe(R"("image": "@./Nope#Image")"), at + "image: no node at @./Nope"},
+        {R"("components": [{"type": "AnimatorProbe", "fields": {"needed": "@Root"}}])",
+         "T.json: node Root AnimatorProbe field needed: node @Root has no Image"},
+        {R"("components": [{"type": "AnimatorProbe"}])",
+         "T.json: node Root AnimatorProbe: field \"needed\" of AnimatorProbe must be set: its "
+         "own node has nothing it could refer to"},
         {probe(R"("image": "@Elsewhere#Image")"), at + "image: no node at @Elsewhere"},
         {probe(R"("steps": [1, "x"])"), at + "steps[1]: expected an integer, found \"x\""},
         {probe(R"("steps": 1)"), at + "steps: expected a list, found 1"},
@@ -376,6 +400,45 @@ TEST_F(SceneLoaderTest, BoundTapsCallTheirEntryPointsWithTheirArguments) {
     step();
     EXPECT_EQ(p->count, 42);
     EXPECT_EQ(p->hellos, 1);
+}
+
+TEST_F(SceneLoaderTest, RelativeReferencesStartAtTheNodeThatHoldsTheField) {
+    useContent(dataDir);
+    ASSERT_EQ(loadScene(R"({"nodes": [{"name": "A", "children": [
+      {"name": "B", "size": [100, 100], "image": {}, "animator": "controllers/door.json", "children": [{"name": "C"}],
+       "components": [
+         {"type": "LoaderProbe", "fields": {"target": "@.", "image": "@.#Image",
+                                            "targets": ["@./C", "@..", "@../D/E", "@../B/C"]}},
+         {"type": "AnimatorProbe"}],
+       "on": {"tap": [{"target": "@.#LoaderProbe", "call": "Hello"},
+                      {"target": "@../D#LoaderProbe", "call": "Hello"}]}},
+      {"name": "D", "position": [500, 500], "image": {}, "children": [{"name": "E"}],
+       "components": [{"type": "LoaderProbe"},
+                      {"type": "AnimatorProbe", "fields": {"anim": "@../B"}}]}]}]})"),
+              "");
+    SceneNode& a = *engine.activeScene()->roots[0];
+    SceneNode& b = *a.find("B");
+    SceneNode& d = *a.find("D");
+    auto* p = b.get<LoaderProbe>();
+    EXPECT_EQ(p->target.get(), &b);
+    EXPECT_EQ(p->image.get(), b.get<Image>());
+    ASSERT_EQ(p->targets.size(), 4u);
+    EXPECT_EQ(p->targets[0].get(), b.find("C"));
+    EXPECT_EQ(p->targets[1].get(), &a);
+    EXPECT_EQ(p->targets[2].get(), d.find("E"));
+    EXPECT_EQ(p->targets[3].get(), b.find("C"));
+    EXPECT_EQ(b.get<AnimatorProbe>()->anim.get(), b.get<AnimationController>())
+        << "left out, it takes the controller of its own node";
+    EXPECT_EQ(b.get<AnimatorProbe>()->needed.get(), b.get<Image>());
+    EXPECT_EQ(d.get<AnimatorProbe>()->anim.get(), b.get<AnimationController>());
+
+    engine.input().movePointer(screenTransform(b).apply({0, 0}));
+    engine.input().setButton(0, true);
+    step();
+    engine.input().setButton(0, false);
+    step();
+    EXPECT_EQ(p->hellos, 1);
+    EXPECT_EQ(d.get<LoaderProbe>()->hellos, 1) << "a binding's target is relative to its node";
 }
 
 TEST_F(SceneLoaderTest, SceneFilesAreReadFromTheScenesFolder) {

@@ -82,22 +82,6 @@ protected:
         box = runner->textBox.get();
     }
 
-    SceneNode& node(const std::string& path) {
-        const auto slash = path.find('/');
-        for (const auto& r : engine.activeScene()->roots) {
-            if (r->name == path.substr(0, slash))
-                return slash == std::string::npos ? *r : *r->find(path.substr(slash + 1));
-        }
-        for (const Scene* s : engine.loadedScenes()) {
-            for (const auto& r : s->roots) {
-                if (r->name == path.substr(0, slash))
-                    return slash == std::string::npos ? *r : *r->find(path.substr(slash + 1));
-            }
-        }
-        ADD_FAILURE() << "no node " << path;
-        return *engine.activeScene()->roots.front();
-    }
-
     /// A dialogue on a node of its own with these English lines.
     Dialogue* lines(const std::vector<std::string>& en, const std::string& name = "Talk") {
         auto* d = engine.createNode(name)->add<Dialogue>();

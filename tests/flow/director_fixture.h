@@ -2,9 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-#include <stdexcept>
 #include <string>
 
 #include "flow/scene_manager.h"
@@ -20,25 +17,15 @@ protected:
     /// Loads the scene and runs its first frame.
     void loadDirector() {
         useContent(DV_SOURCE_DIR "/tests/flow/data");
-        std::ifstream in(DV_SOURCE_DIR "/tests/flow/data/scenes/director.json");
-        std::stringstream text;
-        text << in.rdbuf();
-        ASSERT_EQ(loadScene(text.str(), "Compile"), "");
+        ASSERT_EQ(loadSceneFile(DV_SOURCE_DIR "/tests/flow/data/scenes/director.json", "Compile"),
+                  "");
         director = SceneManager::statics.instance.get();
         ASSERT_NE(director, nullptr);
     }
-    SceneNode& root(const std::string& name = "World") {
-        for (const Scene* scene : engine.loadedScenes()) {
-            for (const auto& r : scene->roots) {
-                if (r->name == name)
-                    return *r;
-            }
-        }
-        throw std::runtime_error("no root " + name);
-    }
-    SceneNode& node(const std::string& path) { return *root().find(path); }
+    SceneNode& root() { return EngineTest::node("World"); }
+    SceneNode& node(const std::string& path) { return EngineTest::node("World/" + path); }
     AnimationController& anim(const std::string& path) {
-        return *node(path).get<AnimationController>();
+        return component<AnimationController>("World/" + path);
     }
 
     SceneManager* director = nullptr;

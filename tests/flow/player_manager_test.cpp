@@ -62,18 +62,6 @@ protected:
         player = PlayerManager::Instance();
         ASSERT_NE(player, nullptr);
     }
-    SceneNode* find(const std::string& path) {
-        for (const Scene* s : engine.loadedScenes()) {
-            for (const auto& r : s->roots) {
-                if (path == r->name)
-                    return r.get();
-                if (path.starts_with(r->name + "/"))
-                    if (SceneNode* n = r->find(path.substr(r->name.size() + 1)))
-                        return n;
-            }
-        }
-        return nullptr;
-    }
     SceneNode& overlay(const std::string& name) {
         SceneNode* n = player->node().find(name);
         EXPECT_NE(n, nullptr) << name;
@@ -113,7 +101,8 @@ TEST_F(PlayerManagerTest, EachTutorialRunsOncePerSavedGameAndIsSavedAsShownAtOnc
         SCOPED_TRACE(enumName(t));
         EXPECT_FALSE(player->CheckTutorial(t));
         player->RunTutorial(t);
-        EXPECT_TRUE(find("Overlay/TutPos/Tutorial")) << "the hint is pinned at the tutorial spot";
+        EXPECT_TRUE(findNode("Overlay/TutPos/Tutorial"))
+            << "the hint is pinned at the tutorial spot";
         EXPECT_FLOAT_EQ(SceneManager::statics.blankFloat, 0.25f);
         EXPECT_TRUE(DialogueManager::InDialogue());
         // On disk before the player has answered it.
@@ -126,7 +115,7 @@ TEST_F(PlayerManagerTest, EachTutorialRunsOncePerSavedGameAndIsSavedAsShownAtOnc
         SceneManager::SetBlank(0);
         step();
         player->RunTutorial(t);
-        EXPECT_FALSE(find("Overlay/TutPos/Tutorial")->activeSelf()) << "shown once only";
+        EXPECT_FALSE(node("Overlay/TutPos/Tutorial").activeSelf()) << "shown once only";
         EXPECT_FLOAT_EQ(SceneManager::statics.blankFloat, 0);
         EXPECT_FALSE(DialogueManager::InDialogue());
     }
@@ -233,7 +222,7 @@ TEST_F(PlayerManagerTest, AReloadOfTheMainSceneKeepsTheFirstControllerAndItsOver
         EXPECT_FALSE(overlay(name).activeSelf()) << name;
     EXPECT_EQ(SaveLoadManager::statics.latestData->puzzleStage, 7) << "progress is loaded once";
     EXPECT_EQ(SaveLoadManager::statics.gameStartTime.ticks, started.ticks);
-    EXPECT_EQ(find("Canvas/Loading"), nullptr) << "the new scene's loading indicator is gone";
+    EXPECT_EQ(findNode("Canvas/Loading"), nullptr) << "the new scene's loading indicator is gone";
     PlayerManager::Loading(true);
     EXPECT_TRUE(overlay("Loading").activeSelf()) << "the kept one still answers";
 }

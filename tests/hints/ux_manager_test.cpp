@@ -63,36 +63,16 @@ protected:
         MenuManager::statics.tutZoomDescription = "Hold two fingers to zoom out.";
         ASSERT_EQ(loadScene(hintScene), "");
     }
-    SceneNode& node(const std::string& path) {
-        for (const Scene* s : engine.loadedScenes()) {
-            for (const auto& r : s->roots) {
-                if (path == r->name)
-                    return *r;
-                if (path.starts_with(r->name + "/"))
-                    if (SceneNode* n = r->find(path.substr(r->name.size() + 1)))
-                        return *n;
-            }
-        }
-        ADD_FAILURE() << "no node " << path;
-        return *engine.activeScene()->roots.front();
-    }
     /// The indicator node of a kind, wherever it was placed.
     SceneNode& indicator(const std::string& name) {
         for (const char* parent : {"Canvas/Hints/", "Canvas/A/", "Canvas/B/", "Overlay/TutPos/"}) {
-            for (const Scene* s : engine.loadedScenes()) {
-                for (const auto& r : s->roots) {
-                    const std::string path = std::string(parent) + name;
-                    if (path.starts_with(r->name + "/"))
-                        if (SceneNode* n = r->find(path.substr(r->name.size() + 1)))
-                            return *n;
-                }
-            }
+            if (SceneNode* n = findNode(parent + name))
+                return *n;
         }
-        ADD_FAILURE() << "no indicator " << name;
-        return *engine.activeScene()->roots.front();
+        return node("Canvas/Hints/" + name);
     }
     AnimationController& anim(const std::string& name) {
-        return *indicator(name).get<AnimationController>();
+        return component<AnimationController>(indicator(name).path());
     }
     void hold(int button, bool down) { engine.input().setButton(button, down); }
 };

@@ -11,6 +11,7 @@
 
 #include "content/scene_loader.h"
 #include "flow/program_statics.h"
+#include "platform/data_folder.h"
 #include "platform/engine.h"
 
 namespace dv::test {
@@ -72,6 +73,44 @@ protected:
         return engine.fatalError();
     }
 
+    /// Reads a scene file (its includes and assets resolve against the content of useContent)
+    /// and loads it as the scene `name`, as loadScene does.
+    std::string loadSceneFile(const std::filesystem::path& file, const std::string& name) {
+        std::string error;
+        const auto text = readTextFile(file, error);
+        if (!text)
+            return error;
+        return loadScene(*text, name);
+    }
+
+    /// The node at `path` in the loaded scenes: a root's name, then child names
+    /// ("Canvas/Menu/Start"); null when there is none.
+    [[nodiscard]] SceneNode* findNode(const std::string& path) const {
+        for (const Scene* scene : engine.loadedScenes()) {
+            if (SceneNode* n = findInScene(*scene, path))
+                return n;
+        }
+        return nullptr;
+    }
+    /// The node at `path`. Where there is none the test fails naming the path, and a stand-in
+    /// node outside the scenes comes back, so the test goes on instead of crashing.
+    SceneNode& node(const std::string& path) {
+        if (SceneNode* n = findNode(path))
+            return *n;
+        ADD_FAILURE() << "no node at " << path;
+        return *engine.createNode("(missing) " + path, standIns_);
+    }
+    /// The component T of the node at `path`; fails the test naming both where it is missing,
+    /// and returns a stand-in.
+    template <class T>
+    T& component(const std::string& path) {
+        SceneNode& n = node(path);
+        if (T* c = n.get<T>())
+            return *c;
+        ADD_FAILURE() << "no " << T::typeName << " on " << path;
+        return *engine.createNode("(missing) " + path, standIns_)->add<T>();
+    }
+
     [[nodiscard]] const LogCapture& log() const { return *capture_; }
 
     Engine engine;
@@ -90,6 +129,8 @@ private:
         }
     };
     InlineScenes scenes_;
+    // Nodes that stand in for missing ones; never live, so their hooks never run.
+    Scene standIns_;
     std::filesystem::path dataFolder_;
     static inline int testCount_ = 0;
     std::unique_ptr<LogCapture> capture_;

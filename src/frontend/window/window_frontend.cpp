@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "frontend/game_session.h"
 #include "frontend/window/font_finder.h"
@@ -108,6 +109,121 @@ void showProblem(long frame, LogLevel level, const std::string& text) {
                      text.c_str());
 }
 
+// The window and what draws into it.
+struct Display {
+    std::unique_ptr<SDL_Window, WindowDestroy> window;
+    std::unique_ptr<SDL_Renderer, RendererDestroy> renderer;
+    /// Nobody sees the frames: SDL draws to its offscreen or dummy driver.
+    bool offscreen = false;
+};
+
+// Opens the window and its renderer; the reason when it cannot.
+std::string openDisplay(Display& display) {
+    display.offscreen = drawsToNothing();
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (display.offscreen) {
+        // Nothing is shown, so draw on the CPU: the same pixels on every machine, and no GL
+        // stack loaded for a window nobody sees.
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    }
+    display.window.reset(SDL_CreateWindow("Dirivodiv", SDL_WINDOWPOS_CENTERED,
+                                          SDL_WINDOWPOS_CENTERED, windowWidth, windowHeight,
+                                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+    if (!display.window)
+        return std::string("cannot open a window (") + SDL_GetError() +
+               "): set DISPLAY, or run with --headless, or SDL_VIDEODRIVER=offscreen";
+    if (display.offscreen && !std::getenv("SDL_VIDEODRIVER"))
+        return noDisplay(std::string("SDL found only its ") + SDL_GetCurrentVideoDriver() +
+                         " driver");
+    SDL_SetWindowMinimumSize(display.window.get(), 320, 180);
+    const Uint32 vsync = display.offscreen ? 0 : SDL_RENDERER_PRESENTVSYNC;
+    display.renderer.reset(SDL_CreateRenderer(
+        display.window.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | vsync));
+    if (!display.renderer)
+        display.renderer.reset(SDL_CreateRenderer(
+            display.window.get(), -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE));
+    if (!display.renderer)
+        return std::string("cannot draw in the window: ") + SDL_GetError();
+    return {};
+}
+
+// Plays the sound through SDL when a device opens, and warns and plays silently otherwise.
+SdlAudioBackend* attachSound(Engine& engine) {
+    std::string error;
+    auto backend = SdlAudioBackend::open(error);
+    if (!backend) {
+        std::fprintf(stderr, "dirivodiv: warning: %s; playing without sound\n", error.c_str());
+        return nullptr;
+    }
+    SdlAudioBackend* audio = backend.get();
+    engine.setAudio(std::move(backend));
+    return audio;
+}
+
+// Hands this frame's events to the input, with the window's size; false once it is closed.
+bool takeEvents(const Display& display, SdlInput& input, Engine& engine) {
+    int pw = 0;
+    int ph = 0;
+    int ww = 0;
+    int wh = 0;
+    SDL_GetWindowSize(display.window.get(), &ww, &wh);
+    SDL_GetRendererOutputSize(display.renderer.get(), &pw, &ph);
+    input.setWindow({static_cast<float>(ww), static_cast<float>(wh)},
+                    {static_cast<float>(pw), static_cast<float>(ph)});
+    bool open = true;
+    for (SDL_Event event; SDL_PollEvent(&event);) {
+        if (event.type == SDL_QUIT)
+            open = false;
+        input.handle(event, engine.input());
+    }
+    return open;
+}
+
+// Seconds the next frame lasts: the fixed time, or the real time since `last` within bounds.
+// On a screen a frame lasts at least its fixed time (a scripted run plays at a pace to be
+// watched) or, in real time, a short moment even where there is no vertical sync. Offscreen
+// runs go as fast as they can, unless their sound is listened to: then the game keeps pace with
+// what is heard.
+float nextFrameTime(const Options& options, bool fixedStep, bool paced, Uint64& last) {
+    const float shortest = fixedStep ? options.dt : shortestFrame;
+    float measured = secondsSince(last);
+    if (paced && measured < shortest) {
+        SDL_Delay(static_cast<Uint32>((shortest - measured) * 1000.0f));
+        measured = secondsSince(last);
+    }
+    last = SDL_GetPerformanceCounter();
+    return fixedStep ? options.dt : std::clamp(measured, 0.001f, longestFrame);
+}
+
+// Draws the frame where it is seen or a screenshot asks for it, and writes this frame's
+// screenshots; false when one could not be written.
+bool showFrame(const Display& display, SdlRenderer& drawer, Engine& engine,
+               std::vector<ScreenshotRequest>& screenshots) {
+    const long frame = engine.frameCount();
+    const bool shot = std::any_of(screenshots.begin(), screenshots.end(),
+                                  [frame](const auto& s) { return s.frame == frame; });
+    // Offscreen nobody sees the frames: draw only those a screenshot asks for.
+    if (display.offscreen && !shot)
+        return true;
+    drawer.drawCanvas(engine);
+    bool written = true;
+    for (auto it = screenshots.begin(); it != screenshots.end();) {
+        if (it->frame != frame) {
+            ++it;
+            continue;
+        }
+        if (const std::string problem = drawer.writePng(it->file); !problem.empty()) {
+            std::fprintf(stderr, "dirivodiv: %s\n", problem.c_str());
+            written = false;
+        }
+        it = screenshots.erase(it);
+    }
+    if (!display.offscreen)
+        drawer.present();
+    return written;
+}
+
 }  // namespace
 
 int runWindow(const Options& options) {
@@ -117,59 +233,25 @@ int runWindow(const Options& options) {
     // A script, a fixed frame time or screenshots ask for a run that is the same every time.
     const bool fixedStep =
         options.dtGiven || !options.scriptFile.empty() || !options.screenshots.empty();
-    const bool offscreen = drawsToNothing();
-
-    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-    if (offscreen) {
-        // Nothing is shown, so draw on the CPU: the same pixels on every machine, and no GL
-        // stack loaded for a window nobody sees.
-        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    }
-    std::unique_ptr<SDL_Window, WindowDestroy> window(
-        SDL_CreateWindow("Dirivodiv", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, windowWidth,
-                         windowHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
-    if (!window)
-        return fail(std::string("cannot open a window (") + SDL_GetError() +
-                    "): set DISPLAY, or run with --headless, or SDL_VIDEODRIVER=offscreen");
-    if (offscreen && !std::getenv("SDL_VIDEODRIVER"))
-        return fail(noDisplay(std::string("SDL found only its ") + SDL_GetCurrentVideoDriver() +
-                              " driver"));
-    SDL_SetWindowMinimumSize(window.get(), 320, 180);
-    const Uint32 vsync = offscreen ? 0 : SDL_RENDERER_PRESENTVSYNC;
-    std::unique_ptr<SDL_Renderer, RendererDestroy> renderer(SDL_CreateRenderer(
-        window.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | vsync));
-    if (!renderer)
-        renderer.reset(SDL_CreateRenderer(window.get(), -1,
-                                          SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE));
-    if (!renderer)
-        return fail(std::string("cannot draw in the window: ") + SDL_GetError());
+    Display display;
+    if (const std::string error = openDisplay(display); !error.empty())
+        return fail(error);
 
     GameSession session(options, fixedStep, showProblem);
     if (!session.error().empty())
         return fail(session.error());
     Engine& engine = session.engine();
-    SdlAudioBackend* audio = nullptr;
-    {
-        std::string audioError;
-        if (auto backend = SdlAudioBackend::open(audioError)) {
-            audio = backend.get();
-            engine.setAudio(std::move(backend));
-        } else {
-            std::fprintf(stderr, "dirivodiv: warning: %s; playing without sound\n",
-                         audioError.c_str());
-        }
-    }
+    SdlAudioBackend* audio = attachSound(engine);
 
     const std::string content =
         options.contentDir.empty() ? defaultContentDir() : options.contentDir;
     // The logo's badge as the window's icon, where the content has one.
     if (SDL_Surface* icon = IMG_Load((content + "/" + iconSprite).c_str())) {
-        SDL_SetWindowIcon(window.get(), icon);
+        SDL_SetWindowIcon(display.window.get(), icon);
         SDL_FreeSurface(icon);
     }
     FontFinder fonts(content);
-    SdlRenderer drawer(renderer.get(), fonts, engine.canvasSize());
+    SdlRenderer drawer(display.renderer.get(), fonts, engine.canvasSize());
     if (!drawer.error().empty())
         return fail(drawer.error());
     SdlInput input(engine.canvasSize());
@@ -177,61 +259,16 @@ int runWindow(const Options& options) {
     auto screenshots = options.screenshots;
     int code = 0;
     Uint64 last = SDL_GetPerformanceCounter();
-    bool open = true;
-    while (open) {
-        int pw = 0;
-        int ph = 0;
-        int ww = 0;
-        int wh = 0;
-        SDL_GetWindowSize(window.get(), &ww, &wh);
-        SDL_GetRendererOutputSize(renderer.get(), &pw, &ph);
-        input.setWindow({static_cast<float>(ww), static_cast<float>(wh)},
-                        {static_cast<float>(pw), static_cast<float>(ph)});
-        for (SDL_Event event; SDL_PollEvent(&event);) {
-            if (event.type == SDL_QUIT)
-                open = false;
-            input.handle(event, engine.input());
-        }
-        if (!open)
-            break;
-
-        // On a screen a frame lasts at least its fixed time (a scripted run plays at a pace to
-        // be watched) or, in real time, a short moment even where there is no vertical sync.
-        // Offscreen runs go as fast as they can, unless their sound is listened to: then the
-        // game keeps pace with what is heard.
-        const float shortest = fixedStep ? options.dt : shortestFrame;
-        float measured = secondsSince(last);
-        if ((!offscreen || (audio && audio->listened())) && measured < shortest) {
-            SDL_Delay(static_cast<Uint32>((shortest - measured) * 1000.0f));
-            measured = secondsSince(last);
-        }
-        last = SDL_GetPerformanceCounter();
-        const float dt = fixedStep ? options.dt : std::clamp(measured, 0.001f, longestFrame);
+    while (takeEvents(display, input, engine)) {
+        const bool paced = !display.offscreen || (audio && audio->listened());
+        const float dt = nextFrameTime(options, fixedStep, paced, last);
         input.beforeFrame(engine.input(), dt);
         if (!session.runFrame(dt))
             break;
         if (audio)
             audio->refresh();
-        const long frame = engine.frameCount();
-        const bool shot = std::any_of(screenshots.begin(), screenshots.end(),
-                                      [frame](const auto& s) { return s.frame == frame; });
-        // Offscreen nobody sees the frames: draw only those a screenshot asks for.
-        if (offscreen && !shot)
-            continue;
-        drawer.drawCanvas(engine);
-        for (auto it = screenshots.begin(); it != screenshots.end();) {
-            if (it->frame != frame) {
-                ++it;
-                continue;
-            }
-            if (const std::string problem = drawer.writePng(it->file); !problem.empty()) {
-                std::fprintf(stderr, "dirivodiv: %s\n", problem.c_str());
-                code = 2;
-            }
-            it = screenshots.erase(it);
-        }
-        if (!offscreen)
-            drawer.present();
+        if (!showFrame(display, drawer, engine, screenshots))
+            code = 2;
     }
     if (!session.error().empty())
         code = fail(session.error());
