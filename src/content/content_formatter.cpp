@@ -339,13 +339,13 @@ void Formatter::rewriteNode(ojson& j, const std::string& parent, const std::stri
 void Formatter::rewriteFields(ojson& fields, const ComponentType& type, const Holder& holder) {
     std::vector<std::string> defaults;
     for (auto& [key, value] : fields.items()) {
-        const FieldSpec<Component>* spec = type.fields.find(key);
-        if (!spec)
+        const FieldSpec<Component>* field = type.fields.find(key);
+        if (!field)
             continue;
         rewriteReferences(value, holder);
-        const bool ownNode = value.is_string() && spec->ownNodeByDefault &&
+        const bool ownNode = value.is_string() && field->ownNodeByDefault &&
                              referenceTarget(value.get<std::string>(), holder.path) == holder.path;
-        if (ownNode || (!spec->required && spec->isDefault(nlohmann::json::parse(value.dump()))))
+        if (ownNode || (!field->required && field->isDefault(nlohmann::json::parse(value.dump()))))
             defaults.push_back(key);
     }
     for (const std::string& key : defaults)
