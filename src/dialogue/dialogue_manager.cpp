@@ -9,6 +9,7 @@
 #include "platform/app_services.h"
 #include "platform/debug_log.h"
 #include "platform/engine.h"
+#include "platform/missing_safe.h"
 #include "puzzles/puzzle_manager.h"
 
 namespace dv {
@@ -64,11 +65,6 @@ std::size_t byteOffset(const std::string& s, std::size_t i) {
             return at;
     }
     return s.size();
-}
-
-void show(const Ref<SceneNode>& n, bool b) {
-    if (SceneNode* node = n.get())
-        node->setActive(b);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "dialogue/active_dialogue.h"
 #include "platform/engine.h"
+#include "platform/missing_safe.h"
 #include "puzzles/activate_anim.h"
 #include "puzzles/active_go.h"
 #include "puzzles/active_sprite.h"
@@ -47,13 +48,6 @@ void Puzzle::describe(TypeBuilder<Puzzle>& t) {
         .entry("CheckIfStateComplete", &Puzzle::CheckIfStateComplete);
 }
 DV_REGISTER_COMPONENT(Puzzle);
-
-namespace {
-void show(const Ref<SceneNode>& node, bool active) {
-    if (SceneNode* n = node.get())
-        n->setActive(active);
-}
-}  // namespace
 
 void Puzzle::onFirstFrame() {
     if (isActive) {
