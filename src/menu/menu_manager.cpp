@@ -59,6 +59,7 @@ void MenuManager::describe(TypeBuilder<MenuManager>& t) {
         .field("tutTxt", &MenuManager::tutTxt)
         .field("resetProgressTxt", &MenuManager::resetProgressTxt)
         .field("collectionsTxt", &MenuManager::collectionsTxt)
+        .field("holdToCloseTxt", &MenuManager::holdToCloseTxt)
         .field("font", &MenuManager::font)
         .field("setFonts", &MenuManager::setFonts)
         .field("englishStr", &MenuManager::englishStr)
@@ -128,6 +129,7 @@ constexpr LocalisedText localisedTexts[] = {
     DV_TEXT(resetProgressStr, resetProgressENStr, resetProgressCNStr),
     DV_TEXT(resetProgressBtnStr, resetProgressBtnENStr, resetProgressBtnCNStr),
     DV_TEXT(collectionsStr, collectionsENStr, collectionsCNStr),
+    DV_TEXT(holdToCloseStr, holdToCloseENStr, holdToCloseCNStr),
 };
 #undef DV_TEXT
 
@@ -342,6 +344,7 @@ void MenuManager::SetAllTextLanguage() {
     write(tutTxt, tutTitle);
     write(resetProgressTxt, resetProgressBtnStr);
     write(collectionsTxt, collectionsStr);
+    write(holdToCloseTxt, holdToCloseStr);
 }
 
 void MenuManager::SetAllFonts() {

@@ -59,6 +59,8 @@ public:
     Ref<TextLabel> language, zoom, tutTxt;
     /// The captions of the reset-progress button and the main menu's collections button.
     Ref<TextLabel> resetProgressTxt, collectionsTxt;
+    /// The hint under the postcard that tells how to put it away.
+    Ref<TextLabel> holdToCloseTxt;
     /// Number of languages − 1; taken at the first language switch.
     int totalLanguages = 0;
     /// One font per language, indexed by the language's value.
@@ -79,6 +81,7 @@ public:
     std::string plimoorContributeStr1, plimoorContributeStr2, dasquilContributeStr1;
     std::string thanksTitleStr, zoomTitle, bugReport, zoomMode, zoomMode2, tutTitle;
     std::string continueStr, resetGameStr, resetProgressStr, resetProgressBtnStr, collectionsStr;
+    std::string holdToCloseStr;
     /// What lives for the whole program, with its values at program start; `statics = {}`
     /// starts it over.
     struct Statics {
@@ -172,6 +175,8 @@ public:
     static constexpr const char* resetProgressBtnCNStr = "重啟記錄";
     static constexpr const char* collectionsENStr = "collections";
     static constexpr const char* collectionsCNStr = "收藏";
+    static constexpr const char* holdToCloseENStr = "Hold to close";
+    static constexpr const char* holdToCloseCNStr = "按住關閉";
     static constexpr const char* tutTapDescriptionEN = "Tap on objects to interact.";
     static constexpr const char* tutTapDescriptionCN = "點擊場景物品互動";
     static constexpr const char* tutZoomDescriptionEN = "Hold two fingers to zoom out.";

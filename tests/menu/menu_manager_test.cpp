@@ -71,6 +71,7 @@ protected:
         menu->tamsaLetterText = label("Letter", root);
         menu->tamsaLetterTextSign = label("Sign", root);
         menu->kelvashContribute = label("Kelvash", root);
+        menu->holdToCloseTxt = label("HoldToClose", root);
         menu->font = {sans, sansTC};
         TextLabel* title = label("Title", root, 40);
         menu->setFonts = {title->node().add<ChangeFontType>()};
@@ -390,6 +391,7 @@ TEST_F(MenuTest, TwoLanguageSwitchesReturnToEnglishSavingTheLanguageEachTime) {
     EXPECT_EQ(text(menu->language), "繁體中文");
     EXPECT_EQ(text(menu->tamsaLetterTextSign), "祝你每晚都有滿天星\n譚茜");
     EXPECT_EQ(text(menu->kelvashContribute), "遊戲製作，\n動畫，\n故事腳本");
+    EXPECT_EQ(text(menu->holdToCloseTxt), "按住關閉");
     EXPECT_FLOAT_EQ(menu->tamsaLetterText->lineSpacing, 2.1f);
     EXPECT_EQ(MenuManager::statics.tutZoomDescription, "雙點按著，\n放大看地圖。");
     EXPECT_EQ(text(menu->music), "No") << "a switch leaves the music row alone";
@@ -402,6 +404,7 @@ TEST_F(MenuTest, TwoLanguageSwitchesReturnToEnglishSavingTheLanguageEachTime) {
     EXPECT_EQ(savedLanguage(), 0);
     EXPECT_EQ(text(menu->startTxt), "start");
     EXPECT_EQ(text(menu->language), "English");
+    EXPECT_EQ(text(menu->holdToCloseTxt), "Hold to close");
     EXPECT_FLOAT_EQ(menu->tamsaLetterText->lineSpacing, 1.66f);
     EXPECT_EQ(MenuManager::statics.tutTapDescription, "Tap on objects to interact.");
     EXPECT_EQ(title.font, sans);
