@@ -4,7 +4,7 @@
 # hints/*.svg -> content/sprites/hints/, menu/*.svg -> content/sprites/menu/,
 # valley/*.svg -> content/sprites/valley/, achievements/*.svg -> content/sprites/achievements/,
 # stamps/*.svg -> content/sprites/stamps/
-# (rsvg-convert), and sounds synthesised with sox into
+# (rsvg-convert), and sounds synthesised with sox (-R: the same bytes on every run) into
 # content/sounds/*.wav. The results are committed, so the build needs neither tool; run this
 # after changing a source. Needs the Debian packages librsvg2-bin and sox.
 set -euo pipefail
@@ -48,11 +48,11 @@ sound="-r 22050 -c 1 -b 16"
 out="$content/sounds"
 
 # A soft tap: a short plucked note.
-sox -n $sound "$out/tap.wav" synth 0.09 pluck 784 fade 0 0.09 0.08 vol 0.7
+sox -R -n $sound "$out/tap.wav" synth 0.09 pluck 784 fade 0 0.09 0.08 vol 0.7
 # One key of the typewriter: a tiny filtered click.
-sox -n $sound "$out/typing.wav" synth 0.025 whitenoise highpass 2500 fade 0 0.025 0.022 vol 0.35
+sox -R -n $sound "$out/typing.wav" synth 0.025 whitenoise vol 0.35 highpass 2500 fade 0 0.025 0.022
 # A splash: a burst of low noise that dies away.
-sox -n $sound "$out/splash.wav" synth 0.5 brownnoise lowpass 900 fade 0.01 0.5 0.45 vol 0.8
+sox -R -n $sound "$out/splash.wav" synth 0.5 brownnoise lowpass 900 fade 0.01 0.5 0.45 vol 0.8
 # The music and the effects: synthesised from the scores in music.py, encoded as Ogg Vorbis.
 python3 "$here/music.py" "$work"
 mkdir -p "$out/music"
