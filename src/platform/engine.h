@@ -2,7 +2,6 @@
 
 #include <functional>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -23,6 +22,7 @@
 #include "platform/routine_scheduler.h"
 #include "platform/save_writer.h"
 #include "platform/scene_node.h"
+#include "platform/trigger_contacts.h"
 
 namespace dv {
 
@@ -184,7 +184,6 @@ private:
     void applySceneRequests();
     void runFirstFrameHooks();
     void runFixedSteps();
-    void updateTriggerContacts();
     void runFrameHooks();
     void advanceAnimations();
     void sweepDestroyed();
@@ -231,7 +230,7 @@ private:
 
     RoutineScheduler routines_{*this};
     PointerDispatch pointer_;
-    std::set<std::pair<std::int32_t, std::int32_t>> contacts_;
+    TriggerContacts triggerContacts_;
 };
 
 }  // namespace dv
