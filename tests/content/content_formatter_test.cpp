@@ -1,7 +1,6 @@
 #include "content/content_formatter.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -11,6 +10,7 @@
 #include "platform/data_folder.h"
 #include "platform/graphic.h"
 #include "support/headless_run.h"
+#include "support/temp_folder.h"
 
 namespace dv::test {
 namespace {
@@ -23,22 +23,15 @@ const fs::path formatData = DV_SOURCE_DIR "/tests/content/format_data";
 // A copy of `from` in a folder of the test's own, removed with it.
 class ContentCopy {
 public:
-    ContentCopy(const fs::path& from, const std::string& name)
-        : root_(fs::temp_directory_path() /
-                ("dirivodiv-format-" + std::to_string(getpid()) + "-" + name)) {
-        fs::remove_all(root_);
-        fs::create_directories(root_);
+    ContentCopy(const fs::path& from, const std::string& name) : folder_("format-" + name) {
         fs::copy(from, root_ / "content", fs::copy_options::recursive);
-    }
-    ~ContentCopy() {
-        std::error_code ec;
-        fs::remove_all(root_, ec);
     }
     [[nodiscard]] fs::path content() const { return root_ / "content"; }
     [[nodiscard]] const fs::path& root() const { return root_; }
 
 private:
-    fs::path root_;
+    TempFolder folder_;
+    fs::path root_ = folder_.path();
 };
 
 // Formats the content folder in place; the texts of the files, by their names in it.

@@ -1,13 +1,14 @@
 #include "content/content_library.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
+
+#include "support/temp_folder.h"
 
 namespace dv::test {
 namespace {
@@ -63,12 +64,6 @@ Bytes png(std::uint32_t width, std::uint32_t height) {
 
 class ContentLibraryTest : public ::testing::Test {
 protected:
-    ContentLibraryTest()
-        : root(fs::temp_directory_path() / ("dirivodiv-library-" + std::to_string(getpid()))) {
-        fs::remove_all(root);
-        fs::create_directories(root);
-    }
-    ~ContentLibraryTest() override { fs::remove_all(root); }
     void write(const std::string& name, const Bytes& bytes) {
         fs::create_directories((root / name).parent_path());
         std::ofstream(root / name, std::ios::binary)
@@ -78,7 +73,8 @@ protected:
         write(name, Bytes(text.begin(), text.end()));
     }
 
-    fs::path root;
+    TempFolder tempFolder{"library"};
+    fs::path root = tempFolder.path();
     ContentLibrary library{root};
     std::string error;
 };

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 #include <filesystem>
 #include <functional>
 
@@ -22,20 +21,6 @@ using SceneType = SceneManager::SceneType;
 /// The director's test scene with a chain of three puzzles, saving into a folder of its own.
 class MainMenuTest : public DirectorTest {
 protected:
-    void SetUp() override {
-        dataDir = std::filesystem::temp_directory_path() /
-                  ("dirivodiv-menu-" +
-                   std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-                   "-" + std::to_string(getpid()));
-        std::filesystem::remove_all(dataDir);
-        std::filesystem::create_directories(dataDir);
-        engine.setDataFolder(DataFolder(dataDir));
-    }
-    void TearDown() override {
-        DirectorTest::TearDown();
-        std::filesystem::remove_all(dataDir);
-    }
-
     /// Loads the scene with `stage` and `language` saved, as a restart would find them.
     void start(int stage = 0, LanguageSetting::Language language = LanguageSetting::Language::EN) {
         SaveLoadManager::LoadPlayer(PlayerData::DataType::All);
@@ -62,7 +47,6 @@ protected:
         ASSERT_TRUE(SceneManager::IsStartScene());
     }
 
-    std::filesystem::path dataDir;
     PuzzleManager* chain = nullptr;
     std::vector<Puzzle*> puzzles;
 };

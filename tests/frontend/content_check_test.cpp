@@ -1,12 +1,12 @@
 #include "frontend/content_check.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 
 #include "support/headless_run.h"
+#include "support/temp_folder.h"
 
 namespace dv::test {
 namespace {
@@ -18,10 +18,7 @@ const fs::path loaderData = DV_SOURCE_DIR "/tests/content/data";
 // A small content folder with one of everything, in a folder of the test's own.
 class CheckedContent {
 public:
-    CheckedContent()
-        : root_(fs::temp_directory_path() /
-                ("dirivodiv-check-" + std::to_string(getpid()) + "-" + std::to_string(++count_))) {
-        fs::remove_all(root_);
+    CheckedContent() {
         for (const char* folder : {"scenes/parts", "controllers", "sprites", "sounds", "fonts"})
             fs::create_directories(root_ / folder);
         fs::copy(loaderData / "sprites/dot.png", root_ / "sprites/dot.png");
@@ -35,18 +32,14 @@ public:
         write("scenes/Main.json", R"({"nodes": [{"name": "Root", "children": [
                                       {"include": "scenes/parts/door.json"}]}]})");
     }
-    ~CheckedContent() {
-        std::error_code ec;
-        fs::remove_all(root_, ec);
-    }
     void write(const std::string& name, const std::string& text) const {
         std::ofstream(root_ / name, std::ios::binary) << text;
     }
     [[nodiscard]] const fs::path& root() const { return root_; }
 
 private:
-    fs::path root_;
-    static inline int count_ = 0;
+    TempFolder folder_{"check"};
+    fs::path root_ = folder_.path();
 };
 
 TEST(ContentCheck, FindsEachKindOfFault) {

@@ -1,18 +1,17 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 
 #include "frontend/game_session.h"
 #include "progress/save_load_manager.h"
+#include "support/temp_folder.h"
 
 namespace dv::test {
 namespace {
 
 TEST(GameSessionDump, CarriesTheHeldProgressRecordByFieldName) {
-    const auto dir =
-        std::filesystem::temp_directory_path() / ("dirivodiv-dump-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
+    const TempFolder folder("dump");
+    const auto dir = folder.path() / "data";
     Options options;
     options.headless = true;
     options.dataDir = dir.string();
@@ -29,7 +28,6 @@ TEST(GameSessionDump, CarriesTheHeldProgressRecordByFieldName) {
     EXPECT_EQ(record["playTime"]["text"], "00:00:00");
     SaveLoadManager::Flush();
     EXPECT_TRUE(std::filesystem::exists(dir / "sp.mrtumnil"));
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -8,17 +8,10 @@
 #include <string>
 
 #include "support/headless_run.h"
+#include "support/temp_folder.h"
 
 namespace dv::test {
 namespace {
-
-std::filesystem::path tempDir(const std::string& name) {
-    auto dir = std::filesystem::temp_directory_path() /
-               ("dirivodiv-" + name + "-" + std::to_string(getpid()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    return dir;
-}
 
 nlohmann::json readJson(const std::filesystem::path& file) {
     std::ifstream in(file);
@@ -26,7 +19,8 @@ nlohmann::json readJson(const std::filesystem::path& file) {
 }
 
 TEST(HeadlessRun, BootsThroughTheLogoToTheMainMenu) {
-    const auto dir = tempDir("boot");
+    const TempFolder folder("boot");
+    const std::filesystem::path& dir = folder.path();
     const CommandRun result =
         runGame("--headless --frames 400 --data-dir " + (dir / "data").string() + " --dump-state " +
                 (dir / "dump.json").string());
@@ -45,11 +39,11 @@ TEST(HeadlessRun, BootsThroughTheLogoToTheMainMenu) {
     EXPECT_EQ(dump["currentScene"], "MainMenu");
     EXPECT_EQ(dump["flags"]["startScene"], true);
     EXPECT_EQ(dump["flags"]["gameScene"], false);
-    std::filesystem::remove_all(dir);
 }
 
 TEST(HeadlessRun, TheSameScriptGivesTheSameLogAndDump) {
-    const auto dir = tempDir("determinism");
+    const TempFolder folder("determinism");
+    const std::filesystem::path& dir = folder.path();
     {
         std::ofstream script(dir / "taps.script");
         script << "wait 4.5\ndown 960 540\nwait 0.1\nup 960 540\nwait 1\nkey Escape\nwait 0.5\n";
@@ -71,11 +65,11 @@ TEST(HeadlessRun, TheSameScriptGivesTheSameLogAndDump) {
     EXPECT_EQ(dumps[0], dumps[1]);
     EXPECT_EQ(readJson(dir / "dump0.json")["frame"], 366)
         << "the script's 6.1 s at 60 frames a second";
-    std::filesystem::remove_all(dir);
 }
 
 TEST(HeadlessRun, RefusesBadOptionsAndScriptsNamingWhatIsWrong) {
-    const auto dir = tempDir("refusals");
+    const TempFolder folder("refusals");
+    const std::filesystem::path& dir = folder.path();
     {
         std::ofstream script(dir / "bad.script");
         script << "wait 1\njump 3 4\n";
@@ -110,11 +104,11 @@ TEST(HeadlessRun, RefusesBadOptionsAndScriptsNamingWhatIsWrong) {
         EXPECT_EQ(result.out.find('\x89'), std::string::npos) << "no raw bytes on the terminal";
     }
     EXPECT_FALSE(std::filesystem::exists(dir / "no"));
-    std::filesystem::remove_all(dir);
 }
 
 TEST(HeadlessRun, StartingUpReportsBadPreferencesAndClearsWhatInterruptedSavesLeft) {
-    const auto dir = tempDir("start-up");
+    const TempFolder folder("start-up");
+    const std::filesystem::path& dir = folder.path();
     const auto data = dir / "data";
     std::filesystem::create_directories(data);
     std::ofstream(data / "preferences.json") << R"({"Volume": "loud"})";
@@ -137,7 +131,6 @@ TEST(HeadlessRun, StartingUpReportsBadPreferencesAndClearsWhatInterruptedSavesLe
         << result.out;
     EXPECT_FALSE(std::filesystem::exists(data / "sp.mrtumnil.tmp-2147483646"));
     EXPECT_TRUE(std::filesystem::exists(data / "preferences.json"));
-    std::filesystem::remove_all(dir);
 }
 
 TEST(HeadlessRun, HelpListsEveryOption) {

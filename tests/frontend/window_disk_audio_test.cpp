@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -13,6 +12,7 @@
 #include <vector>
 
 #include "support/headless_run.h"
+#include "support/temp_folder.h"
 
 namespace dv::test {
 namespace {
@@ -106,9 +106,8 @@ private:
 // music is a low tone, the effect a high one played at full left by a tap, so both can be told
 // apart in the mix.
 TEST(WindowDiskAudio, TheMusicIsHeardLoweredUnderAnEffectThatIsPanned) {
-    const fs::path dir =
-        fs::temp_directory_path() / ("dirivodiv-disk-audio-" + std::to_string(getpid()));
-    fs::remove_all(dir);
+    const TempFolder folder("disk-audio");
+    const fs::path& dir = folder.path();
     fs::create_directories(dir / "content" / "scenes");
     fs::create_directories(dir / "content" / "sounds");
     fs::create_symlink(fs::path(DV_SOURCE_DIR) / "content" / "fonts.json",
@@ -139,7 +138,6 @@ TEST(WindowDiskAudio, TheMusicIsHeardLoweredUnderAnEffectThatIsPanned) {
         (dir / "tap.script").string() + " --data-dir " + (dir / "data").string());
     ASSERT_EQ(run.exitCode, 0) << run.out;
     const Recording heard(raw);
-    fs::remove_all(dir);
 
     const double music = heard.onset(musicHz, 0.1);
     ASSERT_GE(music, 0) << "the music is heard";

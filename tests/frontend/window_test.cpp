@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -8,6 +7,7 @@
 
 #include "frontend/options.h"
 #include "support/screenshot.h"
+#include "support/temp_folder.h"
 
 namespace dv::test {
 namespace {
@@ -16,16 +16,6 @@ namespace fs = std::filesystem;
 
 class WindowRun : public ::testing::Test {
 protected:
-    WindowRun() {
-        dir_ = fs::temp_directory_path() /
-               ("dirivodiv-window-" +
-                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
-                std::to_string(getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    ~WindowRun() override { fs::remove_all(dir_); }
-
     // Runs the bundled game for `frames` frames with a screenshot at `shotFrame`.
     CommandRun shoot(long frames, long shotFrame, const std::string& extra = "") {
         return runWindow("--frames " + std::to_string(frames) + " --data-dir " +
@@ -46,7 +36,8 @@ protected:
         return root;
     }
 
-    fs::path dir_;
+    TempFolder temp_{"window"};
+    fs::path dir_ = temp_.path();
 };
 
 TEST_F(WindowRun, TheBootLogoShowsTheBadgeAndTheGamesName) {

@@ -9,6 +9,7 @@
 #include "platform/data_folder.h"
 #include "platform/engine.h"
 #include "support/faulty_file_operations.h"
+#include "support/temp_folder.h"
 
 namespace dv::test {
 namespace {
@@ -18,12 +19,6 @@ using Bytes = std::vector<std::uint8_t>;
 
 class AtomicWriteTest : public ::testing::Test {
 protected:
-    AtomicWriteTest()
-        : dir(fs::temp_directory_path() / ("dirivodiv-atomic-" + std::to_string(getpid()))) {
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    ~AtomicWriteTest() override { fs::remove_all(dir); }
     [[nodiscard]] static Bytes read(const fs::path& path) {
         std::string error;
         auto bytes = readFile(path, error);
@@ -39,7 +34,8 @@ protected:
     }
     void touch(const std::string& name) const { std::ofstream(dir / name) << "x"; }
 
-    fs::path dir;
+    TempFolder tempFolder{"atomic"};
+    fs::path dir = tempFolder.path();
 };
 
 TEST_F(AtomicWriteTest, ReplacesTheFileAndLeavesNothingElse) {

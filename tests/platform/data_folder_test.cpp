@@ -1,10 +1,11 @@
 #include "platform/data_folder.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <optional>
+
+#include "support/temp_folder.h"
 
 namespace dv::test {
 namespace {
@@ -14,18 +15,15 @@ using Bytes = std::vector<std::uint8_t>;
 
 class DataFolderTest : public ::testing::Test {
 protected:
-    DataFolderTest()
-        : dir(fs::temp_directory_path() / ("dirivodiv-data-" + std::to_string(getpid()))) {
-        fs::remove_all(dir);
-    }
-    ~DataFolderTest() override { fs::remove_all(dir); }
     [[nodiscard]] Bytes read(const fs::path& path) const {
         std::string error;
         auto bytes = readFile(path, error);
         EXPECT_TRUE(bytes) << error;
         return bytes.value_or(Bytes{});
     }
-    fs::path dir;
+    TempFolder tempFolder{"data"};
+    // The data folder does not exist until a test makes it.
+    fs::path dir = tempFolder.path() / "data";
 };
 
 TEST_F(DataFolderTest, ReadingAMissingFileSaysWhich) {

@@ -1,13 +1,13 @@
 #include "platform/games_service_view.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "support/screenshot.h"
+#include "support/temp_folder.h"
 
 namespace dv::test {
 namespace {
@@ -36,9 +36,7 @@ int cardTop(int row) {
 
 class GamesServiceViewWindow : public ::testing::Test {
 protected:
-    GamesServiceViewWindow()
-        : dir_(fs::temp_directory_path() / ("dirivodiv-view-" + std::to_string(getpid()))) {
-        fs::remove_all(dir_);
+    GamesServiceViewWindow() {
         const fs::path bundled = fs::path(DV_SOURCE_DIR) / "content";
         fs::create_directories(dir_ / "content" / "scenes");
         for (const char* shared :
@@ -53,9 +51,9 @@ protected:
         std::ofstream(dir_ / "open.script")
             << "wait 0.5\ndown 960 540\nframes 2\nup 960 540\nwait 0.5\n";
     }
-    ~GamesServiceViewWindow() override { fs::remove_all(dir_); }
 
-    fs::path dir_;
+    TempFolder temp_{"view"};
+    fs::path dir_ = temp_.path();
 };
 
 TEST_F(GamesServiceViewWindow, TheAchievementsViewCoversTheGameWithEveryCardAndItsTextInside) {

@@ -1,6 +1,7 @@
 #include "platform/local_games_service.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <fstream>
 

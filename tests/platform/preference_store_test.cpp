@@ -1,12 +1,12 @@
 #include "platform/preference_store.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <fstream>
 #include <sstream>
 
 #include "support/engine_fixture.h"
+#include "support/temp_folder.h"
 
 namespace dv::test {
 namespace {
@@ -15,12 +15,8 @@ namespace fs = std::filesystem;
 
 class PreferenceStoreTest : public EngineTest {
 protected:
-    PreferenceStoreTest()
-        : dir(fs::temp_directory_path() / ("dirivodiv-prefs-" + std::to_string(getpid()))),
-          file(dir / "prefs.json") {
-        fs::remove_all(dir);
-    }
-    ~PreferenceStoreTest() override { fs::remove_all(dir); }
+    // The store's folder does not exist until a test makes it.
+    PreferenceStoreTest() : dir(tempFolder.path() / "prefs"), file(dir / "prefs.json") {}
     void writeFile(const std::string& text) {
         fs::create_directories(dir);
         std::ofstream(file) << text;
@@ -38,6 +34,7 @@ protected:
         }
         return false;
     }
+    TempFolder tempFolder{"prefs"};
     fs::path dir;
     fs::path file;
 };

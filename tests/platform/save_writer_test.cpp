@@ -1,36 +1,26 @@
 #include "platform/save_writer.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <thread>
+
+#include "support/temp_folder.h"
 
 namespace dv {
 namespace {
 
 class SaveWriterTest : public ::testing::Test {
 protected:
-    SaveWriterTest() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "dv-writer-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr)
-            std::abort();
-        folder = pattern;
-    }
-    ~SaveWriterTest() override {
-        std::error_code ec;
-        std::filesystem::remove_all(folder, ec);
-    }
     [[nodiscard]] std::vector<std::uint8_t> bytesOf(const std::filesystem::path& path) const {
         std::ifstream in(path, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
 
-    std::filesystem::path folder;
+    test::TempFolder tempFolder{"writer"};
+    std::filesystem::path folder = tempFolder.path();
 };
 
 // Saves faster than the disk: the newest bytes win, whole, and only finished writes report,

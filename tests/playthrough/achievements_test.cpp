@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -15,18 +13,8 @@ namespace {
 namespace fs = std::filesystem;
 
 // The bundled chain played headless against a games-service folder of the test's own.
-class AchievementsPlaythrough : public ::testing::Test {
+class AchievementsPlaythrough : public PlaythroughTest {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("dirivodiv-achievements-" +
-               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
-               std::to_string(getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
     // One run on `data` and the service folder; the dump it wrote. The run must end well and
     // log no warning or error.
     nlohmann::json play(const std::string& how, const std::string& data,
@@ -65,8 +53,6 @@ protected:
                 out.push_back(a["id"]);
         return out;
     }
-
-    fs::path dir;
 };
 
 // The chain's ten stamps unlock achievements 1 to 10; the ten finds and the ten stamps fill

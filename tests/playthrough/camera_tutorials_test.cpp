@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -32,23 +30,13 @@ float zoom(const nlohmann::json& dump) {
     return dump["camera"]["zoom"].get<float>();
 }
 
-class CameraPlaythrough : public ::testing::Test {
+class CameraPlaythrough : public PlaythroughTest {
 protected:
-    void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              ("dirivodiv-camera-" +
-               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
-               std::to_string(getpid()));
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir / "data");
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
+    void SetUp() override { std::filesystem::create_directories(dir / "data"); }
     [[nodiscard]] std::filesystem::path data() const { return dir / "data"; }
     void usePinchMode() const {
         std::ofstream(data() / "preferences.json") << R"({"PinchMode": 1})";
     }
-
-    std::filesystem::path dir;
 };
 
 TEST_F(CameraPlaythrough, ANewSaveTeachesTappingOnceThenPansAndZoomsInBothModes) {

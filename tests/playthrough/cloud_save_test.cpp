@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -15,18 +13,8 @@ namespace dv::test {
 namespace {
 
 // Two installs with data folders of their own and one games service: two devices of one player.
-class TwoDevices : public ::testing::Test {
+class TwoDevices : public PlaythroughTest {
 protected:
-    void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              ("dirivodiv-cloud-" +
-               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
-               std::to_string(getpid()));
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
-
     struct Run {
         nlohmann::json dump;
         std::string log;
@@ -50,8 +38,6 @@ protected:
     static std::int64_t playTicks(const nlohmann::json& record) {
         return record["playTime"]["ticks"].get<std::int64_t>();
     }
-
-    std::filesystem::path dir;
 };
 
 TEST_F(TwoDevices, TheDeviceThatPlayedLongerGivesItsProgressToTheOther) {

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -10,22 +9,10 @@
 namespace dv::test {
 namespace {
 
-class DialoguePlaythrough : public ::testing::Test {
+class DialoguePlaythrough : public PlaythroughTest {
 protected:
-    void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              ("dirivodiv-dialogue-" +
-               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
-               std::to_string(getpid()));
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
-
     /// A headless run of the game binary on a new save; the state dump it wrote.
     nlohmann::json play(const std::string& script) { return playHeadless(script, dir / "data"); }
-
-    std::filesystem::path dir;
 };
 
 TEST_F(DialoguePlaythrough, ATapAsATypingStepEndsShowsTheWholeLineWhichWaitsForAnotherTap) {

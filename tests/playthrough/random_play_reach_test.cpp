@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -12,6 +11,7 @@
 #include "puzzles/puzzle.h"
 #include "puzzles/puzzle_manager.h"
 #include "support/random_play.h"
+#include "support/temp_folder.h"
 
 namespace dv::test {
 namespace {
@@ -65,15 +65,13 @@ TEST(RandomPlay, NeverEndsWhereNoPuzzleCanBeReached) {
     for (const Run& run :
          {Run{11, 0, 3000}, Run{12, 2, 1500}, Run{13, 4, 1500}, Run{14, 7, 1500}}) {
         SCOPED_TRACE("seed " + std::to_string(run.seed) + ", stage " + std::to_string(run.stage));
-        const auto data = std::filesystem::temp_directory_path() /
-                          ("dirivodiv-random-reach-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(data);
+        const TempFolder folder("random-reach");
+        const std::filesystem::path& data = folder.path();
         saveStage(data, run.stage);
         RandomPlay play(intoTheGame + RandomGestures(run.seed).script(run.gestures), data);
         ASSERT_TRUE(play.play()) << play.stop();
         EXPECT_TRUE(play.problems().empty()) << play.problems().front().text;
         EXPECT_TRUE(aPuzzleCanBeReached());
-        std::filesystem::remove_all(data);
     }
 }
 

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 
@@ -7,6 +6,7 @@
 #include "progress/player_data_codec.h"
 #include "progress/save_load_manager.h"
 #include "support/random_play.h"
+#include "support/temp_folder.h"
 
 namespace dv::test {
 namespace {
@@ -18,9 +18,8 @@ constexpr int gestures = 3000;
 TEST(RandomPlay, ThousandsOfGesturesLeaveNoWarningNoErrorAndASaveThatReadsBack) {
     for (const std::uint32_t seed : {1u, 2u, 3u, 4u}) {
         SCOPED_TRACE("seed " + std::to_string(seed));
-        const auto data = std::filesystem::temp_directory_path() /
-                          ("dirivodiv-random-play-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(data);
+        const TempFolder folder("random-play");
+        const std::filesystem::path& data = folder.path();
         RandomPlay play(RandomGestures(seed).script(gestures), data);
         ASSERT_TRUE(play.play()) << play.stop();
         for (const RandomPlay::Line& line : play.problems())
@@ -35,7 +34,6 @@ TEST(RandomPlay, ThousandsOfGesturesLeaveNoWarningNoErrorAndASaveThatReadsBack) 
         const std::optional<PlayerData> saved = PlayerDataCodec::decode(*bytes, error);
         ASSERT_TRUE(saved) << error;
         EXPECT_EQ(*saved, *SaveLoadManager::statics.latestData);
-        std::filesystem::remove_all(data);
     }
 }
 

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -10,6 +9,7 @@
 #include "progress/player_data.h"
 #include "progress/player_data_codec.h"
 #include "support/screenshot.h"
+#include "support/temp_folder.h"
 
 namespace dv::test {
 namespace {
@@ -31,15 +31,7 @@ bool isWhite(Rgba p) {
 
 class Screens : public ::testing::Test {
 protected:
-    Screens() {
-        dir_ = fs::temp_directory_path() /
-               ("dirivodiv-screens-" +
-                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
-                std::to_string(getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_ / "data");
-    }
-    ~Screens() override { fs::remove_all(dir_); }
+    Screens() { fs::create_directories(dir_ / "data"); }
 
     // A new player's save in `language`.
     void saveLanguage(LanguageSetting::Language language) const {
@@ -109,7 +101,8 @@ protected:
         return dir_ / ("shot-" + std::to_string(frame) + ".png");
     }
 
-    fs::path dir_;
+    TempFolder temp_{"screens"};
+    fs::path dir_ = temp_.path();
     fs::path content_;
 };
 

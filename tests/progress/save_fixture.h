@@ -1,9 +1,6 @@
 #pragma once
 
-#include <unistd.h>
-
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -15,21 +12,9 @@
 
 namespace dv::test {
 
-/// A fresh program whose data folder is an empty temporary folder of its own.
+/// A fresh program and its empty data folder, `folder`.
 class SaveTest : public EngineTest {
 protected:
-    SaveTest() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "dv-save-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr)
-            std::abort();
-        folder = pattern;
-        engine.setDataFolder(DataFolder(folder));
-    }
-    ~SaveTest() override {
-        std::error_code ec;
-        std::filesystem::remove_all(folder, ec);
-    }
-
     [[nodiscard]] std::filesystem::path savePath() const { return folder / "sp.mrtumnil"; }
     /// The save file's bytes once the saves handed to the writer so far are on disk.
     [[nodiscard]] std::vector<std::uint8_t> saveBytes() const {
@@ -56,7 +41,7 @@ protected:
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
 
-    std::filesystem::path folder;
+    const std::filesystem::path folder = dataFolderPath();
 };
 
 }  // namespace dv::test

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -22,16 +21,6 @@ namespace dv::test {
 /// test's own.
 class GameSceneTest : public EngineTest {
 protected:
-    GameSceneTest() {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dataDir_ = std::filesystem::temp_directory_path() /
-                   ("dirivodiv-puz-" + std::string(info->name()) + "-" + std::to_string(getpid()));
-        std::filesystem::remove_all(dataDir_);
-        std::filesystem::create_directories(dataDir_);
-        engine.setDataFolder(DataFolder(dataDir_));
-    }
-    ~GameSceneTest() override { std::filesystem::remove_all(dataDir_); }
-
     void enterGameScene() {
         // The player manager loads the saved progress at its creation; saves build on it.
         SaveLoadManager::LoadPlayer(PlayerData::DataType::All);
@@ -90,10 +79,7 @@ protected:
         return false;
     }
 
-    [[nodiscard]] const std::filesystem::path& dataDir() const { return dataDir_; }
-
-private:
-    std::filesystem::path dataDir_;
+    [[nodiscard]] const std::filesystem::path& dataDir() const { return dataFolderPath(); }
 };
 
 }  // namespace dv::test

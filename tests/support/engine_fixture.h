@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -13,6 +11,7 @@
 #include "flow/program_statics.h"
 #include "platform/data_folder.h"
 #include "platform/engine.h"
+#include "support/temp_folder.h"
 
 namespace dv::test {
 
@@ -29,19 +28,13 @@ protected:
         capture_ = std::make_unique<LogCapture>(engine.log());
         engine.setSceneSource(&scenes_);
         // Saves go to a folder of the test's own, never the player's.
-        dataFolder_ =
-            std::filesystem::temp_directory_path() /
-            ("dirivodiv-test-" + std::to_string(getpid()) + "-" + std::to_string(++testCount_));
-        std::filesystem::remove_all(dataFolder_);
-        std::filesystem::create_directories(dataFolder_);
-        engine.setDataFolder(DataFolder(dataFolder_));
+        engine.setDataFolder(DataFolder(dataFolder_.path()));
     }
     /// Before any fixture removes its folders: the saves still being written go to disk.
     void TearDown() override { engine.saveWriter().flush(); }
-    ~EngineTest() override {
-        std::error_code ec;
-        std::filesystem::remove_all(dataFolder_, ec);
-    }
+
+    /// The test's own data folder, empty at the start of the test.
+    [[nodiscard]] const std::filesystem::path& dataFolderPath() const { return dataFolder_.path(); }
 
     /// Runs `frames` frames of `dt` seconds, moving the clock along.
     void step(int frames = 1, float dt = 1.0f / 60.0f) {
@@ -131,8 +124,7 @@ private:
     InlineScenes scenes_;
     // Nodes that stand in for missing ones; never live, so their hooks never run.
     Scene standIns_;
-    std::filesystem::path dataFolder_;
-    static inline int testCount_ = 0;
+    TempFolder dataFolder_{"test"};
     std::unique_ptr<LogCapture> capture_;
 };
 

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "support/temp_folder.h"
+
 namespace dv::test {
 
 /// What a run of a command printed (stdout and stderr together) and its exit code.
@@ -80,16 +82,8 @@ inline nlohmann::json playHeadlessScripts(std::initializer_list<std::string> scr
 /// A playthrough with a folder of its own (for its data folders and dumps), removed afterwards.
 class PlaythroughTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir = std::filesystem::temp_directory_path() /
-              ("dirivodiv-" + std::string(test->test_suite_name()) + "-" + test->name() + "-" +
-               std::to_string(getpid()));
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
-    std::filesystem::path dir;
+    TempFolder folder_{"playthrough"};
+    std::filesystem::path dir = folder_.path();
 };
 
 /// The numbers of the stamps a dump's progress record has earned.

@@ -1,10 +1,11 @@
 #include "frontend/window/font_finder.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+
+#include "support/temp_folder.h"
 
 namespace dv::test {
 namespace {
@@ -12,9 +13,6 @@ namespace {
 class FontFinderTest : public ::testing::Test {
 protected:
     FontFinderTest() {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("dirivodiv-fonts-" + std::to_string(getpid()));
-        std::filesystem::create_directories(dir_);
         std::ofstream(dir_ / "fonts.json") << R"({
           "Sans": {"family": "DejaVu Sans", "package": "fonts-dejavu-core"},
           "SansTC": {"family": "Noto Sans CJK TC", "package": "fonts-noto-cjk"},
@@ -22,9 +20,9 @@ protected:
           "Bare": {}
         })";
     }
-    ~FontFinderTest() override { std::filesystem::remove_all(dir_); }
 
-    std::filesystem::path dir_;
+    TempFolder temp_{"fonts"};
+    std::filesystem::path dir_ = temp_.path();
 };
 
 TEST_F(FontFinderTest, FindsTheInstalledFaceOfEachFamily) {
