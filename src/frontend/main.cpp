@@ -31,10 +31,11 @@ int run(int argc, char** argv) {
     }
     if (!options->headless)
         return dv::runWindow(*options);
-    if (!options->screenshots.empty()) {
+    if (!options->screenshots.empty() || options->stats) {
         std::fprintf(stderr,
-                     "dirivodiv: --screenshot needs the window: drop --headless (with no display, "
-                     "set SDL_VIDEODRIVER=offscreen)\n");
+                     "dirivodiv: %s needs the window: drop --headless (with no display, set "
+                     "SDL_VIDEODRIVER=offscreen)\n",
+                     options->stats ? "--stats" : "--screenshot");
         return 2;
     }
     return dv::runHeadless(*options);

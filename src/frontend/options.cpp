@@ -24,6 +24,10 @@ std::string usage() {
            "                      sign-in=cancelled,report=timeout (see README)\n"
            "  --screenshot N:FILE write a PNG of the canvas after frame N (window only;\n"
            "                      repeatable; SDL_VIDEODRIVER=offscreen needs no display)\n"
+           "  --stats             at exit, print the count and the p50, p99 and max time\n"
+           "                      of the drawn frames (window only; offscreen it draws every\n"
+           "                      frame): from the start of a frame's work to the next's,\n"
+           "                      less the wait that keeps a scripted run's pace\n"
            "  --check-content [DIR]  load every scene, controller, picture, sound and font of the\n"
            "                      content (DIR, --content or the bundled one) as the game would,\n"
            "                      print every fault or \"content ok\", exit 1 on any fault\n"
@@ -47,6 +51,8 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
             o.headless = true;
         } else if (arg == "--help" || arg == "-h") {
             o.help = true;
+        } else if (arg == "--stats") {
+            o.stats = true;
         } else if (arg == "--check-content") {
             o.checkContent = true;
             if (i + 1 < argc && !std::string(argv[i + 1]).starts_with("-"))

@@ -32,6 +32,8 @@ struct Options {
     /// Whether --dt was given; the window then steps at that fixed time instead of real time.
     bool dtGiven = false;
     std::vector<ScreenshotRequest> screenshots;
+    /// --stats: print the drawn frames' times at exit (window only).
+    bool stats = false;
 };
 
 /// Parses argv; on a bad option returns nullopt and sets `error`.

@@ -16,7 +16,7 @@ TEST(Options, ReadsEveryOption) {
     std::string error;
     const auto o = parse({"--headless", "--content", "c", "--data-dir", "d", "--script", "s",
                           "--frames", "120", "--dt", "0.02", "--dump-state", "out.json",
-                          "--games-service", "g", "--games-faults", "open=timeout"},
+                          "--games-service", "g", "--games-faults", "open=timeout", "--stats"},
                          error);
     ASSERT_TRUE(o) << error;
     EXPECT_TRUE(o->headless);
@@ -29,11 +29,13 @@ TEST(Options, ReadsEveryOption) {
     EXPECT_EQ(o->dumpStateFile, "out.json");
     EXPECT_EQ(o->gamesServiceDir, "g");
     EXPECT_EQ(o->gamesFaults, "open=timeout");
+    EXPECT_TRUE(o->stats);
 
     const auto plain = parse({}, error);
     ASSERT_TRUE(plain);
     EXPECT_FALSE(plain->headless);
     EXPECT_FALSE(plain->frames);
+    EXPECT_FALSE(plain->stats);
     EXPECT_FLOAT_EQ(plain->dt, 1.0f / 60.0f);
     for (const char* help : {"--help", "-h"})
         EXPECT_TRUE(parse({help}, error)->help) << help;

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <string>
 
 #include "frontend/options.h"
@@ -261,11 +262,46 @@ TEST_F(WindowRun, WithoutASoundDeviceOurWarningIsTheOnlyWord) {
     EXPECT_EQ(run.out.rfind("dirivodiv: warning: no audio device", 0), 0) << run.out;
 }
 
-TEST_F(WindowRun, ScreenshotsNeedTheWindow) {
-    const CommandRun run = runWindow("--headless --frames 1 --screenshot 1:" + shot().string());
-    EXPECT_EQ(run.exitCode, 2) << run.out;
-    EXPECT_NE(run.out.find("--screenshot needs the window"), std::string::npos) << run.out;
+TEST_F(WindowRun, ScreenshotsAndStatsNeedTheWindow) {
+    for (const std::string& option :
+         {"--screenshot 1:" + shot().string(), std::string("--stats")}) {
+        const CommandRun run = runWindow("--headless --frames 1 " + option);
+        EXPECT_EQ(run.exitCode, 2) << run.out;
+        const std::string name = option.substr(0, option.find(' '));
+        EXPECT_NE(run.out.find(name + " needs the window"), std::string::npos) << run.out;
+        EXPECT_EQ(run.out.find("stats:"), std::string::npos) << run.out;
+    }
     EXPECT_FALSE(fs::exists(shot()));
+}
+
+TEST_F(WindowRun, StatsPrintTheDrawnFramesTimesAtExit) {
+    // Offscreen, --stats draws every frame; a scripted run ends with its script.
+    const fs::path script = dir_ / "wait.script";
+    std::ofstream(script) << "frames 20\n";
+    struct Case {
+        std::string args;
+        long frames;
+    };
+    for (const Case& c : {Case{"--frames 30", 30}, Case{"--script " + script.string(), 20}}) {
+        SCOPED_TRACE(c.args);
+        const CommandRun run =
+            runWindow(c.args + " --stats --data-dir " + (dir_ / "data").string());
+        ASSERT_EQ(run.exitCode, 0) << run.out;
+        const std::regex line(
+            R"(stats: drawn frames (\d+), frame time p50 (\d+\.\d\d) ms, p99 (\d+\.\d\d) ms, )"
+            R"(max (\d+\.\d\d) ms\n)");
+        std::smatch m;
+        ASSERT_TRUE(std::regex_search(run.out, m, line)) << run.out;
+        EXPECT_EQ(std::stol(m[1]), c.frames);
+        const double p50 = std::stod(m[2]);
+        const double p99 = std::stod(m[3]);
+        const double max = std::stod(m[4]);
+        EXPECT_GT(p50, 0);
+        EXPECT_LE(p50, p99);
+        EXPECT_LE(p99, max);
+        // A frame never takes longer than the whole run.
+        EXPECT_LT(max, 60'000.0);
+    }
 }
 
 TEST(WindowOptions, ScreenshotsAreFrameColonFileAndRepeatable) {

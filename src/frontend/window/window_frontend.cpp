@@ -13,6 +13,7 @@
 
 #include "frontend/game_session.h"
 #include "frontend/window/font_finder.h"
+#include "frontend/window/frame_stats.h"
 #include "frontend/window/sdl_audio_backend.h"
 #include "frontend/window/sdl_input.h"
 #include "frontend/window/sdl_renderer.h"
@@ -184,10 +185,13 @@ bool takeEvents(const Display& display, SdlInput& input, Engine& engine) {
 // On a screen a frame lasts at least its fixed time (a scripted run plays at a pace to be
 // watched) or, in real time, a short moment even where there is no vertical sync. Offscreen
 // runs go as fast as they can, unless their sound is listened to: then the game keeps pace with
-// what is heard.
-float nextFrameTime(const Options& options, bool fixedStep, bool paced, Uint64& last) {
+// what is heard. `worked` is set to the seconds since `last` before that wait: what the frame
+// since then took.
+float nextFrameTime(const Options& options, bool fixedStep, bool paced, Uint64& last,
+                    double& worked) {
     const float shortest = fixedStep ? options.dt : shortestFrame;
     float measured = secondsSince(last);
+    worked = measured;
     if (paced && measured < shortest) {
         SDL_Delay(static_cast<Uint32>((shortest - measured) * 1000.0f));
         measured = secondsSince(last);
@@ -196,16 +200,20 @@ float nextFrameTime(const Options& options, bool fixedStep, bool paced, Uint64& 
     return fixedStep ? options.dt : std::clamp(measured, 0.001f, longestFrame);
 }
 
-// Draws the frame where it is seen or a screenshot asks for it, and writes this frame's
-// screenshots; false when one could not be written.
+// Whether this frame is drawn: on a screen every one; offscreen, where nobody sees them, only
+// those a screenshot asks for, or all of them when --stats measures them.
+bool drawsFrame(const Display& display, const Options& options, const Engine& engine,
+                const std::vector<ScreenshotRequest>& screenshots) {
+    const long frame = engine.frameCount();
+    return !display.offscreen || options.stats ||
+           std::any_of(screenshots.begin(), screenshots.end(),
+                       [frame](const auto& s) { return s.frame == frame; });
+}
+
+// Draws the frame and writes this frame's screenshots; false when one could not be written.
 bool showFrame(const Display& display, SdlRenderer& drawer, Engine& engine,
                std::vector<ScreenshotRequest>& screenshots) {
     const long frame = engine.frameCount();
-    const bool shot = std::any_of(screenshots.begin(), screenshots.end(),
-                                  [frame](const auto& s) { return s.frame == frame; });
-    // Offscreen nobody sees the frames: draw only those a screenshot asks for.
-    if (display.offscreen && !shot)
-        return true;
     drawer.drawCanvas(engine);
     bool written = true;
     for (auto it = screenshots.begin(); it != screenshots.end();) {
@@ -258,18 +266,26 @@ int runWindow(const Options& options) {
 
     auto screenshots = options.screenshots;
     int code = 0;
+    FrameStats stats;
+    bool drewLast = false;
     Uint64 last = SDL_GetPerformanceCounter();
     while (takeEvents(display, input, engine)) {
         const bool paced = !display.offscreen || (audio && audio->listened());
-        const float dt = nextFrameTime(options, fixedStep, paced, last);
+        double worked = 0;
+        const float dt = nextFrameTime(options, fixedStep, paced, last, worked);
+        if (drewLast)
+            stats.add(worked);
         input.beforeFrame(engine.input(), dt);
         if (!session.runFrame(dt))
             break;
         if (audio)
             audio->refresh();
-        if (!showFrame(display, drawer, engine, screenshots))
+        drewLast = drawsFrame(display, options, engine, screenshots);
+        if (drewLast && !showFrame(display, drawer, engine, screenshots))
             code = 2;
     }
+    if (options.stats)
+        std::printf("%s\n", stats.summary().c_str());
     if (!session.error().empty())
         code = fail(session.error());
     for (const auto& missed : screenshots) {
