@@ -1,6 +1,7 @@
 #include "platform/routine_scheduler.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/assert.h"
 #include "platform/component.h"
@@ -27,28 +28,43 @@ RoutineHandle RoutineScheduler::start(Component& owner, Routine routine) {
     }
     const std::uint64_t id = nextRoutineId_++;
     routines_.push_back({id, Ref<Component>(&owner), &owner, routine.release()});
-    resume(routines_.back());
+    OwnedRoutines& owned = owners_[&owner];
+    ++owned.entries;
+    owned.ids.push_back(id);
+    // Ids of routines that ended on their own pile up until the owner's routines are stopped;
+    // dropping them when they outnumber the owner's entries keeps a start cheap on average.
+    if (owned.ids.size() > 2 * owned.entries + 8)
+        std::erase_if(owned.ids, [this](std::uint64_t i) { return find(i) == routines_.size(); });
+    resume(routines_.size() - 1);
     return {id};
 }
 
-void RoutineScheduler::resume(RunningRoutine& r) {
-    // The list may grow while the routine runs, so work through its id, not the reference.
-    const std::uint64_t id = r.id;
-    Routine::Handle handle = r.handle;
-    r.running = true;
+std::size_t RoutineScheduler::find(std::uint64_t id) const {
+    const auto it =
+        std::lower_bound(routines_.begin(), routines_.end(), id,
+                         [](const RunningRoutine& r, std::uint64_t i) { return r.id < i; });
+    return it != routines_.end() && it->id == id ? static_cast<std::size_t>(it - routines_.begin())
+                                                 : routines_.size();
+}
+
+void RoutineScheduler::resume(std::size_t index) {
+    // The list may grow while the routine runs, so the entry is found again by its place: no
+    // entry leaves the list before the end of a pass.
+    [[maybe_unused]] const std::uint64_t id = routines_[index].id;
+    Routine::Handle handle = routines_[index].handle;
+    routines_[index].running = true;
     handle.resume();
-    auto it = std::find_if(routines_.begin(), routines_.end(),
-                           [id](const auto& e) { return e.id == id; });
-    DV_ASSERT(it != routines_.end(), "a routine left the scheduler while it ran");
-    it->running = false;
-    afterSuspend(*it);
+    RunningRoutine& r = routines_[index];
+    DV_ASSERT(r.id == id, "a routine left the scheduler while it ran");
+    r.running = false;
+    afterSuspend(r);
 }
 
 void RoutineScheduler::afterSuspend(RunningRoutine& r) {
     if (r.stopped || r.handle.done()) {
         r.handle.destroy();
         r.handle = {};
-        r.stopped = true;
+        markStopped(r);
         return;
     }
     const auto& promise = r.handle.promise();
@@ -57,22 +73,35 @@ void RoutineScheduler::afterSuspend(RunningRoutine& r) {
     r.wakeTime = engine_.time() + promise.seconds;
 }
 
+void RoutineScheduler::markStopped(RunningRoutine& r) {
+    if (!r.stopped)
+        ++stoppedEntries_;
+    r.stopped = true;
+}
+
+void RoutineScheduler::stopAt(std::size_t index) {
+    RunningRoutine& r = routines_[index];
+    if (r.stopped)
+        return;
+    markStopped(r);
+    if (!r.running && r.handle)
+        std::exchange(r.handle, {}).destroy();
+}
+
 void RoutineScheduler::stop(RoutineHandle handle) {
-    for (auto& r : routines_) {
-        if (r.id != handle.id || r.stopped)
-            continue;
-        r.stopped = true;
-        if (!r.running && r.handle) {
-            r.handle.destroy();
-            r.handle = {};
-        }
-    }
+    if (const std::size_t index = find(handle.id); index < routines_.size())
+        stopAt(index);
 }
 
 void RoutineScheduler::stopAllOf(const Component& owner) {
-    for (auto& r : routines_) {
-        if (r.ownerRaw == &owner && !r.stopped)
-            stop({r.id});
+    const auto it = owners_.find(&owner);
+    if (it == owners_.end())
+        return;
+    // Taken out first: a routine's frame freed here may start or stop routines.
+    const std::vector<std::uint64_t> ids = std::exchange(it->second.ids, {});
+    for (const std::uint64_t id : ids) {
+        if (const std::size_t index = find(id); index < routines_.size())
+            stopAt(index);
     }
 }
 
@@ -81,18 +110,33 @@ void RoutineScheduler::resumeDue() {
     const double time = engine_.time();
     const std::size_t n = routines_.size();
     for (std::size_t i = 0; i < n; ++i) {
-        if (routines_[i].stopped || routines_[i].waitFrame >= frame)
+        const RunningRoutine& r = routines_[i];
+        if (r.stopped || r.waitFrame >= frame)
             continue;
-        if (routines_[i].waitsForTime && time < routines_[i].wakeTime)
+        if (r.waitsForTime && time < r.wakeTime)
             continue;
-        Component* owner = routines_[i].owner.get();
+        Component* owner = r.owner.get();
         if (!owner || !owner->node().activeInHierarchy()) {
-            stop({routines_[i].id});
+            stopAt(i);
             continue;
         }
-        resume(routines_[i]);
+        resume(i);
     }
-    std::erase_if(routines_, [](const RunningRoutine& r) { return r.stopped && !r.running; });
+    removeStopped();
+}
+
+void RoutineScheduler::removeStopped() {
+    if (stoppedEntries_ == 0)
+        return;
+    std::erase_if(routines_, [this](const RunningRoutine& r) {
+        if (!r.stopped || r.running)
+            return false;
+        const auto owned = owners_.find(r.ownerRaw);
+        if (--owned->second.entries == 0)
+            owners_.erase(owned);
+        --stoppedEntries_;
+        return true;
+    });
 }
 
 // ---- Delayed calls ----------------------------------------------------------------------------

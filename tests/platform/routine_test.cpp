@@ -122,6 +122,27 @@ TEST_F(RoutineTest, RoutinesStopWithTheirComponent) {
     EXPECT_THAT(out, ElementsAre("mine 1", "theirs 1", "theirs 2", "theirs 3"));
 }
 
+TEST_F(RoutineTest, StoppingAllOfAnOwnerReachesItsRoutinesLeftAfterManyHaveComeAndGone) {
+    auto* other = node->add<HookRecorder>();
+    std::vector<std::string> gone;
+    [[maybe_unused]] auto first = owner->startRoutine(frames(out, engine, "first", 50));
+    for (int i = 0; i < 60; ++i) {
+        [[maybe_unused]] auto h = owner->startRoutine(frames(gone, engine, "short", i % 3));
+        if (i % 10 == 0)
+            step();
+    }
+    [[maybe_unused]] auto theirs = other->startRoutine(frames(out, engine, "theirs", 50));
+    [[maybe_unused]] auto last = owner->startRoutine(frames(out, engine, "last", 50));
+    step(3);
+    out.clear();
+    owner->stopAllRoutines();
+    step(2);
+    EXPECT_THAT(out, ElementsAre("theirs 11", "theirs 12"));
+    [[maybe_unused]] auto again = owner->startRoutine(frames(out, engine, "again", 1));
+    step();
+    EXPECT_THAT(out, ElementsAre("theirs 11", "theirs 12", "again 12", "theirs 13", "again 13"));
+}
+
 TEST_F(RoutineTest, ARoutineIsRefusedOnAnInactiveNode) {
     node->setActive(false);
     const RoutineHandle h = owner->startRoutine(frames(out, engine, "r", 1));
