@@ -3,7 +3,12 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "flow/program_statics.h"
 #include "platform/engine.h"
@@ -13,19 +18,26 @@
 namespace dv {
 namespace {
 
-// Mid-game progress: some stamps, tutorials and finds.
+std::vector<std::uint8_t> fixture(const char* name) {
+    const std::string path = std::string(DV_SOURCE_DIR "/tests/platform/nrbf/fixtures/") + name;
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        std::cerr << "cannot open " << path << "\n";
+        std::abort();
+    }
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+// Mid-game progress as Mono's formatter wrote it (the fixture of the codec tests);
+// bench/codec-vs-mono.sh times the formatter on the same record.
 PlayerData midGame() {
-    PlayerData data;
-    for (std::size_t i : {1u, 4u, 6u})
-        data.collectedStamps.set(i);
-    data.tutorial.set(0);
-    data.tutorial.set(2);
-    data.puzzleStage = 7;
-    data.language = 1;
-    data.playTime.ticks = 50'256'780'000;
-    data.foundMrTumnilAchievement.set(3);
-    data.stampAchievement.set(4);
-    return data;
+    std::string error;
+    std::optional<PlayerData> data = PlayerDataCodec::decode(fixture("mid_game.bin"), error);
+    if (!data) {
+        std::cerr << "mid_game.bin: " << error << "\n";
+        std::abort();
+    }
+    return std::move(*data);
 }
 
 void BM_PlayerDataEncode(benchmark::State& state) {
@@ -42,6 +54,15 @@ void BM_PlayerDataDecode(benchmark::State& state) {
         benchmark::DoNotOptimize(PlayerDataCodec::decode(bytes, error));
 }
 BENCHMARK(BM_PlayerDataDecode);
+
+// The same members declared in another order: not the game's layout, so the general reader.
+void BM_PlayerDataDecodeOtherLayout(benchmark::State& state) {
+    const std::vector<std::uint8_t> bytes = fixture("reordered.bin");
+    std::string error;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(PlayerDataCodec::decode(bytes, error));
+}
+BENCHMARK(BM_PlayerDataDecodeOtherLayout);
 
 // One save as the game makes it, on the game thread: apply, encode and hand the bytes to the
 // writer (the disk work goes on meanwhile on the writer's thread, coalescing what comes faster).

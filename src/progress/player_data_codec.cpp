@@ -5,6 +5,7 @@
 #include "platform/data_folder.h"
 #include "platform/nrbf/nrbf_reader.h"
 #include "platform/nrbf/nrbf_writer.h"
+#include "progress/player_data_layout.h"
 
 namespace dv {
 
@@ -46,6 +47,17 @@ bool takeFlags(const nrbf::Class& record, const char* member, FlagArray& out, st
 }  // namespace
 
 std::vector<std::uint8_t> PlayerDataCodec::encode(const PlayerData& data) {
+    return PlayerDataLayout::write(data, statics.library);
+}
+
+std::optional<PlayerData> PlayerDataCodec::decode(std::span<const std::uint8_t> bytes,
+                                                  std::string& error) {
+    if (std::optional<PlayerData> data = PlayerDataLayout::read(bytes))
+        return data;
+    return decodeGeneral(bytes, error);
+}
+
+std::vector<std::uint8_t> PlayerDataCodec::encodeGeneral(const PlayerData& data) {
     return nrbf::write(nrbf::Class{
         className,
         statics.library,
@@ -62,8 +74,8 @@ std::vector<std::uint8_t> PlayerDataCodec::encode(const PlayerData& data) {
     });
 }
 
-std::optional<PlayerData> PlayerDataCodec::decode(std::span<const std::uint8_t> bytes,
-                                                  std::string& error) {
+std::optional<PlayerData> PlayerDataCodec::decodeGeneral(std::span<const std::uint8_t> bytes,
+                                                         std::string& error) {
     nrbf::ReadResult read = nrbf::read(bytes);
     if (!read.value) {
         error = "not an MS-NRBF object: " + read.error;
