@@ -2,7 +2,10 @@
 
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
+#include <utility>
 
 #include "frontend/window/letterbox.h"
 #include "platform/canvas.h"
@@ -53,6 +56,50 @@ std::vector<Vec2> radialFill(const Rect& r, float fill) {
     return points;
 }
 
+// Cuts the copy of `src` onto `dst` (unturned; mirrored top to bottom when `mirrored`) down to
+// the whole texels that reach into `area`, keeping the mapping between them as it was; false
+// when nothing of it shows.
+bool clipCopy(SDL_Rect& src, SDL_FRect& dst, bool mirrored, const SDL_FRect& area) {
+    const float left = std::max(dst.x, area.x);
+    const float right = std::min(dst.x + dst.w, area.x + area.w);
+    const float top = std::max(dst.y, area.y);
+    const float bottom = std::min(dst.y + dst.h, area.y + area.h);
+    if (right <= left || bottom <= top)
+        return false;
+    if (left == dst.x && right == dst.x + dst.w && top == dst.y && bottom == dst.y + dst.h)
+        return true;
+    const float kx = static_cast<float>(src.w) / dst.w;
+    const float ky = static_cast<float>(src.h) / dst.h;
+    // The texels under the visible part, along each axis, from the start of `src`.
+    const auto texels = [](float from, float to, float k, int n) {
+        const int first = std::clamp(static_cast<int>(std::floor(from * k)), 0, n - 1);
+        const int last = std::clamp(static_cast<int>(std::ceil(to * k)), first + 1, n);
+        return std::pair{first, last};
+    };
+    const auto [x0, x1] = texels(left - dst.x, right - dst.x, kx, src.w);
+    // Mirrored, the bottom of the copy shows the top of the source.
+    const float fromTop = mirrored ? dst.y + dst.h - bottom : top - dst.y;
+    const float toBottom = mirrored ? dst.y + dst.h - top : bottom - dst.y;
+    const auto [y0, y1] = texels(fromTop, toBottom, ky, src.h);
+    const SDL_FRect whole = dst;
+    dst.x = whole.x + static_cast<float>(x0) / kx;
+    dst.w = static_cast<float>(x1 - x0) / kx;
+    dst.y = mirrored ? whole.y + whole.h - static_cast<float>(y1) / ky
+                     : whole.y + static_cast<float>(y0) / ky;
+    dst.h = static_cast<float>(y1 - y0) / ky;
+    src = {src.x + x0, src.y + y0, x1 - x0, y1 - y0};
+    return true;
+}
+
+// Whether a copy onto `dst` turned about its centre may reach into `area`: its circle does.
+bool turnedCopyMeets(const SDL_FRect& dst, const SDL_FRect& area) {
+    const float radius = 0.5f * std::hypot(dst.w, dst.h);
+    const float cx = dst.x + dst.w * 0.5f;
+    const float cy = dst.y + dst.h * 0.5f;
+    return cx + radius > area.x && cx - radius < area.x + area.w && cy + radius > area.y &&
+           cy - radius < area.y + area.h;
+}
+
 bool isPlainTranslation(const Affine2& t) {
     return std::abs(t.a - 1) < 1e-4f && std::abs(t.d - 1) < 1e-4f && std::abs(t.b) < 1e-4f &&
            std::abs(t.c) < 1e-4f;
@@ -78,18 +125,9 @@ SdlRenderer::~SdlRenderer() {
 
 void SdlRenderer::drawCanvas(const Engine& engine) {
     SDL_SetRenderTarget(renderer_, canvas_);
-    const Camera* camera = engine.mainCamera();
-    const SDL_Color clear = sdlColor(camera ? camera->background : Color{0, 0, 0, 1});
-    SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, 255);
-    SDL_RenderClear(renderer_);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    for (const Graphic* g : graphicsInDrawOrder(engine)) {
-        if (const auto* image = dynamic_cast<const Image*>(g))
-            drawImage(*image);
-        else if (const auto* label = dynamic_cast<const TextLabel*>(g))
-            drawLabel(*label);
-    }
-    text_.endFrame();
+    placement_ = {};
+    area_ = {0, 0, canvasSize_.x, canvasSize_.y};
+    drawScene(engine);
 }
 
 void SdlRenderer::present() {
@@ -103,6 +141,62 @@ void SdlRenderer::present() {
     const SDL_FRect dst{area.min.x, area.min.y, area.size.x, area.size.y};
     SDL_RenderCopyF(renderer_, canvas_, nullptr, &dst);
     SDL_RenderPresent(renderer_);
+}
+
+void SdlRenderer::drawToWindow(const Engine& engine) {
+    SDL_SetRenderTarget(renderer_, nullptr);
+    int w = 0;
+    int h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    const Rect area = Letterbox(canvasSize_, {static_cast<float>(w), static_cast<float>(h)}).area();
+    placement_ = {area.min, area.size.x / canvasSize_.x};
+    // Whole pixels, so that the bars and the canvas meet without a seam.
+    const int x0 = static_cast<int>(std::lround(area.min.x));
+    const int y0 = static_cast<int>(std::lround(area.min.y));
+    const int x1 = static_cast<int>(std::lround(area.max().x));
+    const int y1 = static_cast<int>(std::lround(area.max().y));
+    area_ = {static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(x1 - x0),
+             static_cast<float>(y1 - y0)};
+    const SDL_Rect inside{x0, y0, x1 - x0, y1 - y0};
+    SDL_RenderSetClipRect(renderer_, &inside);
+    drawScene(engine);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    // The bars, over what the clear left there.
+    const SDL_Rect bars[] = {
+        {0, 0, w, y0}, {0, y1, w, h - y1}, {0, y0, x0, y1 - y0}, {x1, y0, w - x1, y1 - y0}};
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    for (const SDL_Rect& bar : bars) {
+        if (bar.w > 0 && bar.h > 0)
+            SDL_RenderFillRect(renderer_, &bar);
+    }
+    SDL_RenderPresent(renderer_);
+}
+
+void SdlRenderer::drawScene(const Engine& engine) {
+    const Camera* camera = engine.mainCamera();
+    const SDL_Color clear = sdlColor(camera ? camera->background : Color{0, 0, 0, 1});
+    SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, 255);
+    SDL_RenderClear(renderer_);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    const std::vector<Graphic*> graphics = graphicsInDrawOrder(engine);
+    // What an opaque picture over the whole canvas hides is not drawn.
+    auto first = graphics.end();
+    while (first != graphics.begin() && !hidesWhatIsBelow(**std::prev(first)))
+        --first;
+    if (first != graphics.begin())
+        --first;
+    for (auto it = first; it != graphics.end(); ++it) {
+        if (const auto* image = dynamic_cast<const Image*>(*it))
+            drawImage(*image);
+        else if (const auto* label = dynamic_cast<const TextLabel*>(*it))
+            drawLabel(*label);
+    }
+    text_.endFrame();
+}
+
+Vec2 SdlRenderer::toTarget(Vec2 canvas) const {
+    return placement_.origin + canvas * placement_.scale;
 }
 
 std::string SdlRenderer::writePng(const std::string& file) {
@@ -123,29 +217,51 @@ std::string SdlRenderer::writePng(const std::string& file) {
     return error;
 }
 
+bool SdlRenderer::hidesWhatIsBelow(const Graphic& graphic) {
+    const auto* image = dynamic_cast<const Image*>(&graphic);
+    if (!image || !image->sprite || sdlColor(image->color).a != 255 ||
+        image->fillMethod == FillMethod::Radial360 ||
+        (image->fillMethod != FillMethod::None && image->fillAmount < 1))
+        return false;
+    const SpriteTexture sprite = sprites_.get(*image->sprite);
+    if (!sprite.texture || !sprite.opaque)
+        return false;
+    const Rect rect = imageRect(*image, sprite);
+    if (rect.size.x <= 0 || rect.size.y <= 0)
+        return false;
+    const Copy copy = placeCopy(rect, rect, screenTransform(image->node()), sprite.texture, false);
+    return copy.angle == 0 && copy.dst.x <= area_.x && copy.dst.y <= area_.y &&
+           copy.dst.x + copy.dst.w >= area_.x + area_.w &&
+           copy.dst.y + copy.dst.h >= area_.y + area_.h;
+}
+
+Rect SdlRenderer::imageRect(const Image& image, const SpriteTexture& sprite) {
+    const Rect rect = image.node().localRect();
+    return sprite.texture && image.preserveAspect ? fitAspect(rect, image.sprite->pixelSize) : rect;
+}
+
 void SdlRenderer::drawImage(const Image& image) {
     const SceneNode& node = image.node();
-    Rect rect = node.localRect();
-    if (rect.size.x <= 0 || rect.size.y <= 0 || image.color.a <= 0)
+    if (node.localRect().size.x <= 0 || node.localRect().size.y <= 0 || image.color.a <= 0)
         return;
-    SDL_Texture* texture = image.sprite ? sprites_.get(*image.sprite) : nullptr;
-    if (texture && image.preserveAspect)
-        rect = fitAspect(rect, image.sprite->pixelSize);
+    const SpriteTexture sprite = image.sprite ? sprites_.get(*image.sprite) : SpriteTexture{};
+    SDL_Texture* texture = sprite.texture;
+    const Rect rect = imageRect(image, sprite);
     const float fill = image.fillMethod == FillMethod::None ? 1.0f : clamp01(image.fillAmount);
     if (fill <= 0)
         return;
     const Affine2 toScreen = screenTransform(node);
     switch (image.fillMethod) {
         case FillMethod::None:
-            drawQuad(rect, rect, toScreen, texture, image.color, false);
+            drawQuad(rect, rect, toScreen, texture, image.color, false, sprite.opaque);
             break;
         case FillMethod::Horizontal:
             drawQuad({rect.min, {rect.size.x * fill, rect.size.y}}, rect, toScreen, texture,
-                     image.color, false);
+                     image.color, false, sprite.opaque);
             break;
         case FillMethod::Vertical:
             drawQuad({rect.min, {rect.size.x, rect.size.y * fill}}, rect, toScreen, texture,
-                     image.color, false);
+                     image.color, false, sprite.opaque);
             break;
         case FillMethod::Radial360:
             drawPolygon(radialFill(rect, fill), rect, toScreen, texture, image.color);
@@ -186,12 +302,12 @@ void SdlRenderer::drawLabel(const TextLabel& label) {
         const float y1 = top - lineSkip * static_cast<float>(run.line);
         const Rect quad{{x, y1 - static_cast<float>(texture->height)},
                         {static_cast<float>(texture->width), static_cast<float>(texture->height)}};
-        drawQuad(quad, quad, toScreen, texture->texture, run.color, snap);
+        drawQuad(quad, quad, toScreen, texture->texture, run.color, snap, false);
     }
 }
 
 void SdlRenderer::drawQuad(const Rect& part, const Rect& rect, const Affine2& toScreen,
-                           SDL_Texture* texture, Color color, bool snapToPixels) {
+                           SDL_Texture* texture, Color color, bool snapToPixels, bool opaque) {
     const Vec2 lo = part.min;
     const Vec2 hi = part.max();
     if (!texture) {
@@ -200,12 +316,33 @@ void SdlRenderer::drawQuad(const Rect& part, const Rect& rect, const Affine2& to
     }
     // Textured quads are copies, turned and mirrored as the transform asks: exact on every
     // renderer, where textured triangles are not.
+    Copy copy = placeCopy(part, rect, toScreen, texture, snapToPixels);
+    if (copy.angle == 0) {
+        if (!clipCopy(copy.src, copy.dst, copy.mirrored, area_))
+            return;
+    } else if (!turnedCopyMeets(copy.dst, area_)) {
+        return;
+    }
+    const SDL_Color tint = sdlColor(color);
+    SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(texture, tint.a);
+    SDL_SetTextureBlendMode(texture,
+                            opaque && tint.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_RenderCopyExF(renderer_, texture, &copy.src, &copy.dst, copy.angle, nullptr,
+                      copy.mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+}
+
+SdlRenderer::Copy SdlRenderer::placeCopy(const Rect& part, const Rect& rect,
+                                         const Affine2& toScreen, SDL_Texture* texture,
+                                         bool snapToPixels) const {
+    const Vec2 hi = part.max();
     const Vec2 xAxis{toScreen.a, toScreen.b};
     const Vec2 yAxis{toScreen.c, toScreen.d};
-    const Vec2 size{part.size.x * xAxis.length(), part.size.y * yAxis.length()};
+    const Vec2 size =
+        Vec2{part.size.x * xAxis.length(), part.size.y * yAxis.length()} * placement_.scale;
     Vec2 centre = toScreen.apply(part.min + part.size * 0.5f);
     centre.y = canvasSize_.y - centre.y;
-    Vec2 topLeft = centre - size * 0.5f;
+    Vec2 topLeft = toTarget(centre) - size * 0.5f;
     if (snapToPixels)
         topLeft = {std::round(topLeft.x), std::round(topLeft.y)};
     int tw = 0;
@@ -218,17 +355,14 @@ void SdlRenderer::drawQuad(const Rect& part, const Rect& rect, const Affine2& to
     const auto texel = [](float f, int n) {
         return static_cast<int>(std::lround(f * static_cast<float>(n)));
     };
-    const SDL_Rect src{texel(u0, tw), texel(v0, th), std::max(1, texel(u1, tw) - texel(u0, tw)),
-                       std::max(1, texel(v1, th) - texel(v0, th))};
-    const SDL_FRect dst{topLeft.x, topLeft.y, size.x, size.y};
-    const double angle = -std::atan2(static_cast<double>(xAxis.y), static_cast<double>(xAxis.x)) *
-                         180.0 / 3.14159265358979;
-    const bool mirrored = toScreen.a * toScreen.d - toScreen.b * toScreen.c < 0;
-    const SDL_Color tint = sdlColor(color);
-    SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
-    SDL_SetTextureAlphaMod(texture, tint.a);
-    SDL_RenderCopyExF(renderer_, texture, &src, &dst, angle, nullptr,
-                      mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+    Copy copy;
+    copy.src = {texel(u0, tw), texel(v0, th), std::max(1, texel(u1, tw) - texel(u0, tw)),
+                std::max(1, texel(v1, th) - texel(v0, th))};
+    copy.dst = {topLeft.x, topLeft.y, size.x, size.y};
+    copy.angle = -std::atan2(static_cast<double>(xAxis.y), static_cast<double>(xAxis.x)) * 180.0 /
+                 3.14159265358979;
+    copy.mirrored = toScreen.a * toScreen.d - toScreen.b * toScreen.c < 0;
+    return copy;
 }
 
 void SdlRenderer::drawPolygon(const std::vector<Vec2>& points, const Rect& rect,
@@ -239,15 +373,25 @@ void SdlRenderer::drawPolygon(const std::vector<Vec2>& points, const Rect& rect,
     if (texture) {
         SDL_SetTextureColorMod(texture, 255, 255, 255);
         SDL_SetTextureAlphaMod(texture, 255);
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     }
     vertices_.clear();
     indices_.clear();
+    Vec2 lo{std::numeric_limits<float>::max(), std::numeric_limits<float>::max()};
+    Vec2 hi = lo * -1.0f;
     for (const Vec2& p : points) {
         const Vec2 screen = toScreen.apply(p);
+        const Vec2 target = toTarget({screen.x, canvasSize_.y - screen.y});
+        lo = {std::min(lo.x, target.x), std::min(lo.y, target.y)};
+        hi = {std::max(hi.x, target.x), std::max(hi.y, target.y)};
         const float u = (p.x - rect.min.x) / rect.size.x;
         const float v = 1.0f - (p.y - rect.min.y) / rect.size.y;
-        vertices_.push_back({{screen.x, canvasSize_.y - screen.y}, tint, {u, v}});
+        vertices_.push_back({{target.x, target.y}, tint, {u, v}});
     }
+    // Nothing to draw where the polygon lies wholly outside the canvas.
+    if (hi.x <= area_.x || hi.y <= area_.y || lo.x >= area_.x + area_.w ||
+        lo.y >= area_.y + area_.h)
+        return;
     for (std::size_t i = 1; i + 1 < points.size(); ++i) {
         indices_.push_back(0);
         indices_.push_back(static_cast<int>(i));

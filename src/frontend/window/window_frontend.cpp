@@ -200,20 +200,28 @@ float nextFrameTime(const Options& options, bool fixedStep, bool paced, Uint64& 
     return fixedStep ? options.dt : std::clamp(measured, 0.001f, longestFrame);
 }
 
+bool screenshotAt(const std::vector<ScreenshotRequest>& screenshots, long frame) {
+    return std::any_of(screenshots.begin(), screenshots.end(),
+                       [frame](const auto& s) { return s.frame == frame; });
+}
+
 // Whether this frame is drawn: on a screen every one; offscreen, where nobody sees them, only
 // those a screenshot asks for, or all of them when --stats measures them.
 bool drawsFrame(const Display& display, const Options& options, const Engine& engine,
                 const std::vector<ScreenshotRequest>& screenshots) {
-    const long frame = engine.frameCount();
-    return !display.offscreen || options.stats ||
-           std::any_of(screenshots.begin(), screenshots.end(),
-                       [frame](const auto& s) { return s.frame == frame; });
+    return !display.offscreen || options.stats || screenshotAt(screenshots, engine.frameCount());
 }
 
 // Draws the frame and writes this frame's screenshots; false when one could not be written.
+// On a screen the frame is drawn straight into the window, unless a screenshot needs the
+// canvas.
 bool showFrame(const Display& display, SdlRenderer& drawer, Engine& engine,
                std::vector<ScreenshotRequest>& screenshots) {
     const long frame = engine.frameCount();
+    if (!display.offscreen && !screenshotAt(screenshots, frame)) {
+        drawer.drawToWindow(engine);
+        return true;
+    }
     drawer.drawCanvas(engine);
     bool written = true;
     for (auto it = screenshots.begin(); it != screenshots.end();) {
