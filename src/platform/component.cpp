@@ -9,10 +9,6 @@ Engine& Component::engine() const {
     return node_->engine();
 }
 
-bool Component::isActiveAndEnabled() const {
-    return enabled && node_ && node_->activeInHierarchy();
-}
-
 RoutineHandle Component::startRoutine(Routine routine) {
     return engine().startRoutine(*this, std::move(routine));
 }

@@ -27,6 +27,8 @@ class ComponentType {
 public:
     std::string name;
     std::function<std::shared_ptr<Component>()> create;
+    /// The pass hooks the components `create` makes have.
+    PassHooks passHooks;
     FieldList<Component> fields;
     std::map<std::string, EntryPoint> entries;
 
@@ -108,6 +110,7 @@ public:
         auto type = std::make_unique<ComponentType>();
         type->name = C::typeName;
         type->create = [] { return std::make_shared<C>(); };
+        type->passHooks = passHooksOf<C>();
         TypeBuilder<C> builder(*type);
         C::describe(builder);
         byType_[std::type_index(typeid(C))] = type.get();

@@ -70,10 +70,10 @@ SceneNode* Engine::createNode(const std::string& name, SceneNode* parent) {
     if (parent) {
         raw->parent_ = parent;
         raw->scene_ = parent->scene_;
-        parent->children_.push_back(std::move(node));
+        parent->children_.add(std::move(node));
     } else {
         raw->scene_ = active_.get();
-        active_->roots.push_back(std::move(node));
+        active_->roots.add(std::move(node));
     }
     raw->activeInHierarchy_ = raw->activeSelf_ && (!parent || parent->activeInHierarchy_);
     return raw;
@@ -84,16 +84,23 @@ SceneNode* Engine::createNode(const std::string& name, Scene& scene) {
     SceneNode* raw = node.get();
     raw->scene_ = &scene;
     raw->activeInHierarchy_ = true;
-    scene.roots.push_back(std::move(node));
+    scene.roots.add(std::move(node));
     return raw;
+}
+
+void Engine::retire(Component& c) {
+    c.destroyed_ = true;
+    stopRoutinesOf(c);
+    components_.remove(c);
+    frameHooks_.remove(c);
+    fixedStepHooks_.remove(c);
+    listsToSweep_ |= c.sweptLists_;
 }
 
 void Engine::markDestroyed(SceneNode& node) {
     node.destroyed_ = true;
-    for (const auto& c : node.components_) {
-        c->destroyed_ = true;
-        stopRoutinesOf(*c);
-    }
+    for (const auto& c : node.components_)
+        retire(*c);
     for (const auto& child : node.children_)
         markDestroyed(*child);
 }
@@ -102,12 +109,14 @@ void Engine::destroy(SceneNode* node) {
     if (!node || node->isDestroyed())
         return;
     markDestroyed(*node);
-    auto& list = node->parent_ ? node->parent_->children_ : node->scene_->roots;
-    auto it =
-        std::find_if(list.begin(), list.end(), [node](const auto& n) { return n.get() == node; });
-    if (it != list.end()) {
-        destroyedNodes_.push_back(*it);
-        list.erase(it);
+    destroyedNodes_.push_back(std::static_pointer_cast<SceneNode>(node->shared_from_this()));
+    // The node leaves its siblings' list at its next read, or at the sweep; the roots of the
+    // loaded scenes are settled there in any case.
+    if (SceneNode* parent = node->parent_) {
+        if (parent->children_.leave())
+            parentsLosingChildren_.emplace_back(parent);
+    } else {
+        node->scene_->roots.leave();
     }
     needsSweep_ = true;
 }
@@ -115,20 +124,20 @@ void Engine::destroy(SceneNode* node) {
 void Engine::destroy(Component* component) {
     if (!component || component->isDestroyed())
         return;
-    component->destroyed_ = true;
-    stopRoutinesOf(*component);
+    retire(*component);
+    nodesLosingComponents_.emplace_back(component->node_);
     needsSweep_ = true;
 }
 
 void Engine::keepAcrossLoads(SceneNode* node) {
     if (!node || node->parent_ || node->scene_ == persistent_.get())
         return;
-    auto& roots = node->scene_->roots;
+    auto& roots = node->scene_->roots.items();
     auto it =
         std::find_if(roots.begin(), roots.end(), [node](const auto& n) { return n.get() == node; });
     if (it == roots.end())
         return;
-    persistent_->roots.push_back(*it);
+    persistent_->roots.add(*it);
     roots.erase(it);
     node->setSceneRecursive(persistent_.get());
 }
@@ -148,14 +157,27 @@ Camera* Engine::mainCamera() const {
 // ---- Components ------------------------------------------------------------------------------
 
 void Engine::registerComponent(Component* c) {
-    components_.push_back(c);
+    if (c->isDestroyed() || components_.contains(*c))
+        return;
+    components_.add(*c);
+    if (c->hooks_.frame)
+        frameHooks_.add(*c);
+    if (c->hooks_.fixedStep)
+        fixedStepHooks_.add(*c);
     pendingFirstFrame_.push_back(c);
-    if (auto* a = dynamic_cast<AnimationController*>(c))
+    c->sweptLists_ = pendingList;
+    if (auto* a = dynamic_cast<AnimationController*>(c)) {
         animators_.push_back(a);
-    if (auto* t = dynamic_cast<TriggerArea*>(c))
+        c->sweptLists_ |= animatorList;
+    }
+    if (auto* t = dynamic_cast<TriggerArea*>(c)) {
         triggers_.push_back(t);
-    if (auto* cam = dynamic_cast<Camera*>(c))
+        c->sweptLists_ |= triggerList;
+    }
+    if (auto* cam = dynamic_cast<Camera*>(c)) {
         cameras_.push_back(cam);
+        c->sweptLists_ |= cameraList;
+    }
 }
 
 void Engine::runCreationHook(Component& c) {
@@ -309,6 +331,7 @@ void Engine::runFirstFrameHooks() {
             continue;
         }
         c->started_ = true;
+        c->sweptLists_ &= static_cast<std::uint8_t>(~pendingList);
         c->onFirstFrame();
     }
 }
@@ -317,9 +340,9 @@ void Engine::runFixedSteps() {
     fixedAccumulator_ = std::min<double>(fixedAccumulator_ + frameTime_, maxFixedTimePerFrame);
     while (fixedStep_ > 0 && fixedAccumulator_ + 1e-7 >= fixedStep_) {
         fixedAccumulator_ -= fixedStep_;
-        for (std::size_t i = 0, n = components_.size(); i < n; ++i) {
-            Component* c = components_[i];
-            if (c->started_ && !c->isDestroyed() && c->isActiveAndEnabled())
+        for (std::size_t i = 0, n = fixedStepHooks_.size(); i < n; ++i) {
+            Component* c = fixedStepHooks_[i];
+            if (c && c->runsPassHooks())
                 c->onFixedStep();
         }
         triggerContacts_.update(triggers_);
@@ -327,9 +350,9 @@ void Engine::runFixedSteps() {
 }
 
 void Engine::runFrameHooks() {
-    for (std::size_t i = 0, n = components_.size(); i < n; ++i) {
-        Component* c = components_[i];
-        if (c->started_ && !c->isDestroyed() && c->isActiveAndEnabled())
+    for (std::size_t i = 0, n = frameHooks_.size(); i < n; ++i) {
+        Component* c = frameHooks_[i];
+        if (c && c->runsPassHooks())
             c->onFrame();
     }
 }
@@ -346,21 +369,31 @@ void Engine::sweepDestroyed() {
     if (!needsSweep_)
         return;
     needsSweep_ = false;
+    components_.compact();
+    frameHooks_.compact();
+    fixedStepHooks_.compact();
     auto gone = [](const Component* c) { return c->isDestroyed(); };
-    std::erase_if(components_, gone);
-    std::erase_if(pendingFirstFrame_, gone);
-    std::erase_if(animators_, gone);
-    std::erase_if(triggers_, gone);
-    std::erase_if(cameras_, gone);
-    std::function<void(SceneNode&)> prune = [&](SceneNode& n) {
-        std::erase_if(n.components_, [](const auto& c) { return c->isDestroyed(); });
-        for (const auto& child : n.children_)
-            prune(*child);
-    };
-    for (const Scene* scene : loadedScenes()) {
-        for (const auto& root : scene->roots)
-            prune(*root);
+    if (listsToSweep_ & pendingList)
+        std::erase_if(pendingFirstFrame_, gone);
+    if (listsToSweep_ & animatorList)
+        std::erase_if(animators_, gone);
+    if (listsToSweep_ & triggerList)
+        std::erase_if(triggers_, gone);
+    if (listsToSweep_ & cameraList)
+        std::erase_if(cameras_, gone);
+    listsToSweep_ = 0;
+    for (const Ref<SceneNode>& node : nodesLosingComponents_) {
+        if (SceneNode* n = node.get())
+            std::erase_if(n->components_, [](const auto& c) { return c->isDestroyed(); });
     }
+    nodesLosingComponents_.clear();
+    for (const Ref<SceneNode>& parent : parentsLosingChildren_) {
+        if (SceneNode* p = parent.get())
+            p->children_.settle();
+    }
+    parentsLosingChildren_.clear();
+    persistent_->roots.settle();
+    active_->roots.settle();
     destroyedNodes_.clear();
     retiredScenes_.clear();
 }

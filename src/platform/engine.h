@@ -9,6 +9,7 @@
 #include "platform/audio.h"
 #include "platform/clock.h"
 #include "platform/component.h"
+#include "platform/component_list.h"
 #include "platform/data_folder.h"
 #include "platform/debug_log.h"
 #include "platform/games_service.h"
@@ -33,7 +34,7 @@ class TriggerArea;
 /// The nodes of one loaded scene file. The engine's own scene of kept nodes is `persistent`.
 struct Scene {
     std::string name;
-    std::vector<std::shared_ptr<SceneNode>> roots;
+    NodeList roots;
     bool live = false;
     bool persistent = false;
 };
@@ -148,8 +149,9 @@ public:
     /// The first enabled component of type T on a node active in the loaded scenes.
     template <class T>
     [[nodiscard]] T* findComponent() const {
-        for (Component* c : components_) {
-            if (c->isDestroyed() || !c->isActiveAndEnabled())
+        for (std::size_t i = 0; i < components_.size(); ++i) {
+            Component* c = components_[i];
+            if (!c || !c->isActiveAndEnabled())
                 continue;
             if (auto* t = dynamic_cast<T*>(c))
                 return t;
@@ -188,6 +190,8 @@ private:
     void advanceAnimations();
     void sweepDestroyed();
     void markDestroyed(SceneNode& node);
+    /// Marks the component destroyed, stops its routines and takes it out of the passes.
+    void retire(Component& c);
 
     DebugLog log_;
     RandomSource random_;
@@ -219,13 +223,29 @@ private:
     std::vector<std::shared_ptr<SceneLoad>> loads_;
     std::string pendingSceneName_;
 
-    std::vector<Component*> components_;
+    // Every live component, and those with each pass's hook, in the order they were registered.
+    ComponentList components_{0};
+    ComponentList frameHooks_{1};
+    ComponentList fixedStepHooks_{2};
     std::vector<Component*> pendingFirstFrame_;
     std::vector<AnimationController*> animators_;
     std::vector<TriggerArea*> triggers_;
     std::vector<Camera*> cameras_;
+    // The lists besides the ComponentLists that a destroyed component may be left on: the sweep
+    // looks through only those.
+    enum SweptList : std::uint8_t {
+        pendingList = 1,
+        animatorList = 2,
+        triggerList = 4,
+        cameraList = 8,
+    };
+    std::uint8_t listsToSweep_ = 0;
+    // Kept in memory until the end of the frame.
     std::vector<std::shared_ptr<SceneNode>> destroyedNodes_;
     std::vector<std::unique_ptr<Scene>> retiredScenes_;
+    // The nodes whose lists the sweep takes destroyed components or children out of.
+    std::vector<Ref<SceneNode>> nodesLosingComponents_;
+    std::vector<Ref<SceneNode>> parentsLosingChildren_;
     bool needsSweep_ = false;
 
     RoutineScheduler routines_{*this};

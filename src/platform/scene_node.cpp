@@ -25,6 +25,8 @@ void SceneNode::refreshActiveInHierarchy(std::vector<SceneNode*>& changed) {
     if (now == activeInHierarchy_)
         return;
     activeInHierarchy_ = now;
+    for (const auto& c : components_)
+        c->nodeActive_ = now;
     changed.push_back(this);
     for (const auto& child : children_)
         child->refreshActiveInHierarchy(changed);
@@ -45,17 +47,17 @@ void SceneNode::setParent(SceneNode* newParent, bool keepWorldPlacement) {
             return;  // would make a cycle
     }
     const Affine2 world = worldTransform();
-    auto& from = parent_ ? parent_->children_ : scene_->roots;
+    auto& from = (parent_ ? parent_->children_ : scene_->roots).items();
     auto it =
         std::find_if(from.begin(), from.end(), [this](const auto& n) { return n.get() == this; });
     std::shared_ptr<SceneNode> self = *it;
     from.erase(it);
     parent_ = newParent;
     if (newParent) {
-        newParent->children_.push_back(self);
+        newParent->children_.add(self);
         setSceneRecursive(newParent->scene_);
     } else {
-        scene_->roots.push_back(self);
+        scene_->roots.add(self);
     }
     if (keepWorldPlacement) {
         const Affine2 local = newParent ? newParent->worldTransform().inverse().then(world) : world;
@@ -71,7 +73,7 @@ void SceneNode::setParent(SceneNode* newParent, bool keepWorldPlacement) {
 }
 
 int SceneNode::siblingIndex() const {
-    const auto& list = parent_ ? parent_->children_ : scene_->roots;
+    const NodeList& list = parent_ ? parent_->children_ : scene_->roots;
     for (std::size_t i = 0; i < list.size(); ++i) {
         if (list[i].get() == this)
             return static_cast<int>(i);
@@ -80,7 +82,7 @@ int SceneNode::siblingIndex() const {
 }
 
 void SceneNode::setSiblingIndex(int index) {
-    auto& list = parent_ ? parent_->children_ : scene_->roots;
+    auto& list = (parent_ ? parent_->children_ : scene_->roots).items();
     const int current = siblingIndex();
     if (current < 0)
         return;
@@ -141,11 +143,11 @@ Component* SceneNode::add(const ComponentType& type) {
     std::shared_ptr<Component> c = type.create();
     Component* raw = c.get();
     c->type_ = &type;
-    attach(std::move(c), std::type_index(typeid(*raw)));
+    attach(std::move(c), std::type_index(typeid(*raw)), type.passHooks);
     return raw;
 }
 
-void SceneNode::attach(std::shared_ptr<Component> c, std::type_index type) {
+void SceneNode::attach(std::shared_ptr<Component> c, std::type_index type, PassHooks hooks) {
     static const ComponentType unregistered = [] {
         ComponentType t;
         t.name = "(unregistered)";
@@ -153,6 +155,8 @@ void SceneNode::attach(std::shared_ptr<Component> c, std::type_index type) {
     }();
     Component* raw = c.get();
     raw->node_ = this;
+    raw->nodeActive_ = activeInHierarchy_;
+    raw->hooks_ = hooks;
     if (!raw->type_) {
         const ComponentType* known = ComponentRegistry::instance().find(type);
         raw->type_ = known ? known : &unregistered;

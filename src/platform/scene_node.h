@@ -8,6 +8,7 @@
 #include "platform/component.h"
 #include "platform/engine_object.h"
 #include "platform/math.h"
+#include "platform/node_list.h"
 
 namespace dv {
 
@@ -38,9 +39,7 @@ public:
     void setActive(bool active);
 
     [[nodiscard]] SceneNode* parent() const { return parent_; }
-    [[nodiscard]] const std::vector<std::shared_ptr<SceneNode>>& children() const {
-        return children_;
-    }
+    [[nodiscard]] const NodeList& children() const { return children_; }
     /// Moves the node under `newParent` (null: a root of its scene). With `keepWorldPlacement`
     /// the local placement is recomputed so the world placement does not change.
     void setParent(SceneNode* newParent, bool keepWorldPlacement = true);
@@ -65,7 +64,7 @@ public:
     T* add() {
         auto c = std::make_shared<T>();
         T* raw = c.get();
-        attach(std::move(c), std::type_index(typeid(T)));
+        attach(std::move(c), std::type_index(typeid(T)), passHooksOf<T>());
         return raw;
     }
     /// Attaches a component made by its type's factory (the content loader's way).
@@ -98,14 +97,14 @@ public:
 
 private:
     friend class Engine;
-    void attach(std::shared_ptr<Component> c, std::type_index type);
+    void attach(std::shared_ptr<Component> c, std::type_index type, PassHooks hooks);
     void refreshActiveInHierarchy(std::vector<SceneNode*>& changed);
     void setSceneRecursive(Scene* scene);
 
     Engine* engine_;
     Scene* scene_ = nullptr;
     SceneNode* parent_ = nullptr;
-    std::vector<std::shared_ptr<SceneNode>> children_;
+    NodeList children_;
     std::vector<std::shared_ptr<Component>> components_;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
