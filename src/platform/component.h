@@ -67,9 +67,9 @@ private:
     friend class SceneNode;
     friend class Engine;
     friend class ComponentList;
-    // What a pass asks of every component it visits, kept together with the flags of
-    // EngineObject so that a pass reads one place of each component.
-    [[nodiscard]] bool runsPassHooks() const { return started_ && enabled && nodeActive_; }
+    // What a pass asks of each component it visits. The flags sit next to the vtable pointer,
+    // so the test costs a pass no memory beyond what the call reads anyway.
+    [[nodiscard]] bool runsPassHooks() const { return started_ & enabled & nodeActive_; }
 
     bool created_ = false;
     bool started_ = false;

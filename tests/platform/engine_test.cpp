@@ -99,6 +99,73 @@ TEST_F(EngineLoopTest, AComponentAddedDuringAFrameStartsInTheNextFrame) {
     EXPECT_THAT(frame(), ElementsAre("Added first", "A frame", "Added frame"));
 }
 
+TEST_F(EngineLoopTest, WhoRunsInAPassFollowsWhatEarlierHooksOfThatPassChanged) {
+    auto* first = engine.createNode("First")->add<HookRecorder>();
+    SceneNode* hidden = engine.createNode("Hidden");
+    hidden->add<HookRecorder>();
+    SceneNode* parent = engine.createNode("Parent");
+    engine.createNode("Child", parent)->add<HookRecorder>();
+    SceneNode* mover = engine.createNode("Mover");
+    mover->add<HookRecorder>();
+    auto* flipped = engine.createNode("Flipped")->add<HookRecorder>();
+    auto* enabled = engine.createNode("Enabled")->add<HookRecorder>();
+    auto* disabled = engine.createNode("Disabled")->add<HookRecorder>();
+    SceneNode* shelf = engine.createNode("Shelf");
+    shelf->setActive(false);
+    step();
+    enabled->enabled = false;
+
+    first->whenFrame = [&](HookRecorder& self) {
+        self.whenFrame = nullptr;
+        hidden->setActive(false);
+        parent->setActive(false);
+        mover->setParent(shelf);
+        flipped->enabled = false;
+        flipped->enabled = true;
+        enabled->enabled = true;
+        disabled->enabled = false;
+    };
+    EXPECT_THAT(frame(), ElementsAre("First frame", "Flipped frame", "Enabled frame"));
+
+    first->whenFrame = [&](HookRecorder& self) {
+        self.whenFrame = nullptr;
+        hidden->setActive(true);
+        parent->setActive(true);
+        mover->setParent(nullptr);
+    };
+    EXPECT_THAT(frame(), ElementsAre("First frame", "Hidden frame", "Child frame", "Mover frame",
+                                     "Flipped frame", "Enabled frame"));
+}
+
+TEST_F(EngineLoopTest, AComponentAddedToAHiddenNodeStartsOnceTheNodeIsShown) {
+    SceneNode* hidden = engine.createNode("Hidden");
+    hidden->setActive(false);
+    hidden->add<HookRecorder>();
+    auto* gone = hidden->add<HookRecorder>();
+    EXPECT_THAT(frame(), IsEmpty());
+    engine.destroy(gone);  // never started
+    EXPECT_THAT(frame(), IsEmpty());
+    hidden->setActive(true);
+    EXPECT_THAT(journal(), ElementsAre("Hidden create"));
+    EXPECT_THAT(frame(), ElementsAre("Hidden first", "Hidden frame"));
+}
+
+TEST_F(EngineLoopTest, DestroyingMostComponentsKeepsTheRestInTheirOrder) {
+    std::vector<HookRecorder*> recorders;
+    for (int i = 0; i < 8; ++i)
+        recorders.push_back(engine.createNode("N" + std::to_string(i))->add<HookRecorder>());
+    step();
+    for (int i : {0, 2, 5})
+        engine.destroy(recorders[i]);
+    for (int i : {3, 6})
+        engine.destroy(&recorders[i]->node());
+    EXPECT_THAT(frame(), ElementsAre("N1 frame", "N4 frame", "N7 frame"));
+    engine.createNode("N8")->add<HookRecorder>();
+    EXPECT_THAT(frame(), ElementsAre("N8 first", "N1 frame", "N4 frame", "N7 frame", "N8 frame"));
+    engine.destroy(recorders[4]);
+    EXPECT_THAT(frame(), ElementsAre("N1 frame", "N7 frame", "N8 frame"));
+}
+
 TEST_F(EngineLoopTest, DestroyMarksHandlesMissingAtOnceAndFreesAtTheEndOfTheFrame) {
     auto* survivor = engine.createNode("Survivor")->add<HookRecorder>();
     SceneNode* parent = engine.createNode("Parent");
@@ -265,6 +332,24 @@ TEST_F(EngineLoopTest, NodesKeptAcrossLoadsSurviveWithoutNewCreation) {
     ASSERT_TRUE(kept);
     EXPECT_EQ(kept->scene(), engine.loadedScenes()[0]);
     EXPECT_EQ(engine.activeScene()->roots.size(), 1u);
+}
+
+TEST_F(EngineLoopTest, KeptNodesRunOnThroughALoadThatReplacesMostComponents) {
+    ASSERT_EQ(loadScene(R"({"nodes": [
+        {"name": "K", "components": [{"type": "HookRecorder"}, {"type": "HookRecorder"}]},
+        {"name": "O", "components": [{"type": "HookRecorder"}, {"type": "HookRecorder"},
+                                     {"type": "HookRecorder"}, {"type": "HookRecorder"}]}]})"),
+              "");
+    SceneNode* kept = engine.activeScene()->roots[0].get();
+    engine.keepAcrossLoads(kept);
+    defineScene("Next", nextScene);
+    engine.loadScene("Next");
+    EXPECT_THAT(frame(), ElementsAre("N create", "N first", "K frame", "K frame", "N frame"));
+    kept->setActive(false);
+    EXPECT_THAT(frame(), ElementsAre("N frame"));
+    kept->setActive(true);
+    engine.destroy(kept->components()[0].get());
+    EXPECT_THAT(frame(), ElementsAre("K frame", "N frame"));
 }
 
 TEST_F(EngineLoopTest, FindComponentSkipsInactiveDisabledAndDestroyedOnes) {

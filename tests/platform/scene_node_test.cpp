@@ -106,6 +106,34 @@ TEST_F(SceneNodeTest, FindWalksChildNamesAndSkipsDestroyedOnes) {
     }
 }
 
+TEST_F(SceneNodeTest, DestroyedSiblingsLeaveTheListAtOnceAndMemoryAtTheEndOfTheFrame) {
+    SceneNode* parent = engine.createNode("Parent");
+    std::vector<SceneNode*> children;
+    for (const char* name : {"A", "B", "C", "D", "E"})
+        children.push_back(engine.createNode(name, parent));
+    const std::weak_ptr<EngineObject> b = children[1]->weak_from_this();
+    SceneNode* root = engine.createNode("Root");
+    engine.destroy(children[1]);
+    engine.destroy(children[3]);
+    engine.destroy(root);
+    auto names = [&] {
+        std::string out;
+        for (const auto& child : parent->children())
+            out += child->name;
+        return out;
+    };
+    EXPECT_EQ(names(), "ACE");
+    EXPECT_EQ(children[4]->siblingIndex(), 2);
+    EXPECT_EQ(findInScene(*engine.activeScene(), "Parent/D"), nullptr);
+    EXPECT_EQ(engine.activeScene()->roots.size(), 1u);
+    engine.destroy(children[0]);
+    engine.createNode("F", parent);
+    EXPECT_FALSE(b.expired()) << "until the end of the frame";
+    step();
+    EXPECT_TRUE(b.expired());
+    EXPECT_EQ(names(), "CEF");
+}
+
 TEST_F(SceneNodeTest, SiblingIndicesAreClampedToTheList) {
     SceneNode* parent = engine.createNode("Parent");
     SceneNode* a = engine.createNode("A", parent);
