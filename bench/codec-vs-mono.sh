@@ -14,8 +14,10 @@ trap 'rm -rf "$work"' EXIT
 
 make build BUILD="$BUILD" CMAKE_FLAGS=-DCMAKE_BUILD_TYPE=Release JOBS="${JOBS:-4}" \
   > "$work/build.log" 2>&1 || { cat "$work/build.log"; exit 1; }
-# The output name makes the assembly's full name, and so the stream's library, the game's own.
-mcs -nologo -warnaserror -optimize+ -out:"$work/Dirivodiv.exe" bench/mono/CodecBench.cs
+# The fixture generator declares the record; the output name makes the assembly's full name, and
+# so the stream's library, the game's own.
+mcs -nologo -warnaserror -optimize+ -main:CodecBench -out:"$work/Dirivodiv.exe" \
+  tools/nrbf-fixtures/Generate.cs bench/mono/CodecBench.cs
 
 mono_figures=$(taskset -c "$core" mono "$work/Dirivodiv.exe" "$work/mono.bin")
 

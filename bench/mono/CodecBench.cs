@@ -1,6 +1,7 @@
 // Times Mono's BinaryFormatter on the game's mid-game save record, both ways, for
-// bench/codec-vs-mono.sh. Compiled as Dirivodiv.exe, so that the stream's library name is the
-// one the game's own save carries.
+// bench/codec-vs-mono.sh. Compiled with tools/nrbf-fixtures/Generate.cs, which declares the
+// record's class and its values, as Dirivodiv.exe, so that the stream's library name is the one
+// the game's own save carries.
 //
 // usage: mono Dirivodiv.exe BYTES-FILE [ITERATIONS [REPETITIONS]]
 // Writes the record's bytes to BYTES-FILE (the script compares them with ours), warms up, then
@@ -11,26 +12,8 @@ using System.Diagnostics;
 using System.IO;
 using System.Runtime.Serialization.Formatters.Binary;
 
-[Serializable]
-public class PlayerData {
-    public bool[] collectedStamps = new bool[20];
-    public bool[] tutorial = new bool[5];
-    public bool gameCompleted;
-    public int puzzleStage;
-    public int language;
-    public TimeSpan playTime;
-    public bool[] foundMrTumnilAchievement = new bool[30];
-    public bool[] stampAchievement = new bool[30];
-}
-
 public static class CodecBench {
     static PlayerData decoded;
-
-    static bool[] Flags(int length, params int[] set) {
-        var flags = new bool[length];
-        foreach (int i in set) flags[i] = true;
-        return flags;
-    }
 
     static double NanosecondsPerOp(Action op, int iterations) {
         var watch = Stopwatch.StartNew();
@@ -54,13 +37,8 @@ public static class CodecBench {
         int iterations = args.Length > 1 ? int.Parse(args[1]) : 20000;
         int repetitions = args.Length > 2 ? int.Parse(args[2]) : 5;
 
-        // The fixtures' mid-game record (tools/nrbf-fixtures/Generate.cs), the one our benchmark
-        // reads.
-        var data = new PlayerData {
-            collectedStamps = Flags(20, 0, 1, 2, 4, 6), tutorial = Flags(5, 0, 1, 2), puzzleStage = 7,
-            language = 1, playTime = new TimeSpan(0, 1, 23, 45, 678),
-            foundMrTumnilAchievement = Flags(30, 1, 3, 5), stampAchievement = Flags(30, 1, 2),
-        };
+        // The fixtures' mid-game record, the one our benchmark reads.
+        PlayerData data = Generate.MidGame();
         var formatter = new BinaryFormatter();
         // One stream reused for every write, as a buffer the game would keep: the formatter's
         // cheapest form, so the ratio against it errs in its favour.

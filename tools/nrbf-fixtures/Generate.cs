@@ -118,7 +118,7 @@ public static class Generate {
         return items.Length == 0 ? type : type + " " + string.Join(" ", items);
     }
 
-    static bool[] Flags(int length, params int[] set) {
+    internal static bool[] Flags(int length, params int[] set) {
         var flags = new bool[length];
         foreach (int i in set) flags[i] = true;
         return flags;
@@ -129,6 +129,17 @@ public static class Generate {
         for (int i = 0; i < length; i++) flags[i] = true;
         return flags;
     }
+
+#if !(LAYOUT_REORDERED || LAYOUT_MISSING || LAYOUT_EXTRA)
+    // Play in progress; bench/mono/CodecBench.cs times the formatter on this record.
+    internal static PlayerData MidGame() {
+        return new PlayerData {
+            collectedStamps = Flags(20, 0, 1, 2, 4, 6), tutorial = Flags(5, 0, 1, 2), puzzleStage = 7,
+            language = 1, playTime = new TimeSpan(0, 1, 23, 45, 678),
+            foundMrTumnilAchievement = Flags(30, 1, 3, 5), stampAchievement = Flags(30, 1, 2),
+        };
+    }
+#endif
 
     public static int Main(string[] args) {
         outDir = args.Length > 0 ? args[0] : ".";
@@ -159,11 +170,7 @@ public static class Generate {
         });
 #else
         Save("fresh", new PlayerData());
-        Save("mid_game", new PlayerData {
-            collectedStamps = Flags(20, 0, 1, 2, 4, 6), tutorial = Flags(5, 0, 1, 2), puzzleStage = 7,
-            language = 1, playTime = new TimeSpan(0, 1, 23, 45, 678),
-            foundMrTumnilAchievement = Flags(30, 1, 3, 5), stampAchievement = Flags(30, 1, 2),
-        });
+        Save("mid_game", MidGame());
         var finished = new PlayerData {
             collectedStamps = Flags(20, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10), tutorial = Flags(5, 0, 1, 2),
             gameCompleted = true, puzzleStage = 0, playTime = new TimeSpan(3, 4, 5, 6),
