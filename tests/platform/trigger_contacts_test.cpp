@@ -250,9 +250,13 @@ TEST_F(TriggerContactsTest, WhatAHookDoesToANodeIsSeenByTheCallsThatFollow) {
             if (std::exchange(once, false))
                 c.act(*a, *b, *cc);
         };
+        // What the case destroyed is gone by now: only the nodes still there are cleared away.
+        const Ref<SceneNode> all[] = {a, b, cc};
         EXPECT_EQ(contacts(), c.heard);
-        for (SceneNode* n : {a, b, cc})
-            engine.destroy(n);
+        for (const Ref<SceneNode>& n : all) {
+            if (n)
+                engine.destroy(n.get());
+        }
         step();
     }
 }
