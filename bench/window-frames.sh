@@ -9,7 +9,8 @@
 #
 # Environment: CORES (default 8-11), DISPLAY_NUMBER (default 24), DRIVERS (default
 # "opengl opengles2 software"), MEMORY_FRAMES (default "1000 10000"; empty: no memory runs),
-# GAME_OPTIONS (more options for the game, e.g. "--content DIR" for an older build).
+# GAME_OPTIONS (more options for the game, e.g. "--content DIR" for an older build), STATS
+# (default 1; 0: no frame-time runs).
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -48,17 +49,21 @@ play() {
 memory() {
     local driver=$1 frames=$2 status=
     play "$driver" --frames "$frames" >/dev/null 2>"$work/err" &
-    local pid=$!
-    while kill -0 "$pid" 2>/dev/null; do
+    local shell=$! pid=
+    # The game is the child of the shell that runs play.
+    while [ -z "$pid" ] && kill -0 "$shell" 2>/dev/null; do
+        pid=$(pgrep -P "$shell" -n) || sleep 0.05
+    done
+    while [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; do
         status=$(grep -E '^Vm(HWM|RSS)' "/proc/$pid/status" 2>/dev/null | tr -s ' \t' ' ' | tr '\n' ' ') || true
         sleep 0.1
     done
-    wait "$pid" || { echo "window-frames: $driver, $frames frames failed:" >&2; cat "$work/err" >&2; return 1; }
+    wait "$shell" || { echo "window-frames: $driver, $frames frames failed:" >&2; cat "$work/err" >&2; return 1; }
     echo "$driver: $frames frames: $status"
 }
 
 echo "window-frames: $(nproc) cores, pinned to $cores; $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //')"
-for driver in $drivers; do
+for driver in $([ "${STATS:-1}" = 0 ] || echo "$drivers"); do
     echo "$driver: $(play "$driver" --stats 2>"$work/err" | grep '^stats:')" ||
         { cat "$work/err" >&2; exit 1; }
 done
