@@ -46,4 +46,27 @@ bool turnedCopyMeets(const SDL_FRect& dst, const SDL_FRect& area) {
            cy - radius < area.y + area.h;
 }
 
+SDL_FRect uncovered(const SDL_FRect& area, const SDL_FRect& cover) {
+    float left = area.x;
+    float top = area.y;
+    float right = area.x + area.w;
+    float bottom = area.y + area.h;
+    const float coverRight = cover.x + cover.w;
+    const float coverBottom = cover.y + cover.h;
+    // A pixel under each edge of the cover stays showing, so that no rounding opens a seam.
+    if (cover.x <= left && coverRight >= right) {
+        if (cover.y <= top)
+            top = std::max(top, coverBottom - 1);
+        else if (coverBottom >= bottom)
+            bottom = std::min(bottom, cover.y + 1);
+    }
+    if (cover.y <= top && coverBottom >= bottom) {
+        if (cover.x <= left)
+            left = std::max(left, coverRight - 1);
+        else if (coverRight >= right)
+            right = std::min(right, cover.x + 1);
+    }
+    return {left, top, std::max(0.0f, right - left), std::max(0.0f, bottom - top)};
+}
+
 }  // namespace dv

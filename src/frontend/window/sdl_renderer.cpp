@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "frontend/window/copy_clip.h"
 #include "frontend/window/letterbox.h"
@@ -136,16 +137,23 @@ void SdlRenderer::drawScene(const Engine& engine) {
     SDL_RenderClear(renderer_);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     const std::vector<Graphic*> graphics = graphicsInDrawOrder(engine);
-    // What an opaque picture over the whole canvas hides is not drawn.
-    auto first = graphics.end();
-    while (first != graphics.begin() && !hidesWhatIsBelow(**std::prev(first)))
-        --first;
-    if (first != graphics.begin())
-        --first;
-    for (auto it = first; it != graphics.end(); ++it) {
-        if (const auto* image = dynamic_cast<const Image*>(*it))
+    // What an opaque picture covers is not drawn under it.
+    covers_.clear();
+    for (std::size_t i = 0; i < graphics.size(); ++i) {
+        if (const auto cover = opaqueCover(*graphics[i]))
+            covers_.push_back({i, *cover});
+    }
+    for (std::size_t i = 0; i < graphics.size(); ++i) {
+        visible_ = area_;
+        for (const auto& [index, cover] : covers_) {
+            if (index > i)
+                visible_ = uncovered(visible_, cover);
+        }
+        if (visible_.w <= 0 || visible_.h <= 0)
+            continue;
+        if (const auto* image = dynamic_cast<const Image*>(graphics[i]))
             drawImage(*image);
-        else if (const auto* label = dynamic_cast<const TextLabel*>(*it))
+        else if (const auto* label = dynamic_cast<const TextLabel*>(graphics[i]))
             drawLabel(*label);
     }
     text_.endFrame();
@@ -173,22 +181,22 @@ std::string SdlRenderer::writePng(const std::string& file) {
     return error;
 }
 
-bool SdlRenderer::hidesWhatIsBelow(const Graphic& graphic) {
+std::optional<SDL_FRect> SdlRenderer::opaqueCover(const Graphic& graphic) {
     const auto* image = dynamic_cast<const Image*>(&graphic);
     if (!image || !image->sprite || sdlColor(image->color).a != 255 ||
         image->fillMethod == FillMethod::Radial360 ||
         (image->fillMethod != FillMethod::None && image->fillAmount < 1))
-        return false;
+        return std::nullopt;
     const SpriteTexture sprite = sprites_.get(*image->sprite);
     if (!sprite.texture || !sprite.opaque)
-        return false;
+        return std::nullopt;
     const Rect rect = imageRect(*image, sprite);
     if (rect.size.x <= 0 || rect.size.y <= 0)
-        return false;
+        return std::nullopt;
     const Copy copy = placeCopy(rect, rect, screenTransform(image->node()), sprite.texture, false);
-    return copy.angle == 0 && copy.dst.x <= area_.x && copy.dst.y <= area_.y &&
-           copy.dst.x + copy.dst.w >= area_.x + area_.w &&
-           copy.dst.y + copy.dst.h >= area_.y + area_.h;
+    if (copy.angle != 0)
+        return std::nullopt;
+    return copy.dst;
 }
 
 Rect SdlRenderer::imageRect(const Image& image, const SpriteTexture& sprite) {
@@ -274,9 +282,9 @@ void SdlRenderer::drawQuad(const Rect& part, const Rect& rect, const Affine2& to
     // renderer, where textured triangles are not.
     Copy copy = placeCopy(part, rect, toScreen, texture, snapToPixels);
     if (copy.angle == 0) {
-        if (!clipCopy(copy.src, copy.dst, copy.mirrored, area_))
+        if (!clipCopy(copy.src, copy.dst, copy.mirrored, visible_))
             return;
-    } else if (!turnedCopyMeets(copy.dst, area_)) {
+    } else if (!turnedCopyMeets(copy.dst, visible_)) {
         return;
     }
     const SDL_Color tint = sdlColor(color);
@@ -344,9 +352,9 @@ void SdlRenderer::drawPolygon(const std::vector<Vec2>& points, const Rect& rect,
         const float v = 1.0f - (p.y - rect.min.y) / rect.size.y;
         vertices_.push_back({{target.x, target.y}, tint, {u, v}});
     }
-    // Nothing to draw where the polygon lies wholly outside the canvas.
-    if (hi.x <= area_.x || hi.y <= area_.y || lo.x >= area_.x + area_.w ||
-        lo.y >= area_.y + area_.h)
+    // Nothing to draw where the polygon lies wholly outside what shows of the canvas.
+    if (hi.x <= visible_.x || hi.y <= visible_.y || lo.x >= visible_.x + visible_.w ||
+        lo.y >= visible_.y + visible_.h)
         return;
     for (std::size_t i = 1; i + 1 < points.size(); ++i) {
         indices_.push_back(0);

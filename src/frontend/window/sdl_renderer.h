@@ -2,7 +2,9 @@
 
 #include <SDL.h>
 
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "frontend/window/font_finder.h"
@@ -59,8 +61,9 @@ private:
     };
 
     void drawScene(const Engine& engine);
-    /// Whether the graphic is an opaque picture over the whole canvas.
-    bool hidesWhatIsBelow(const Graphic& graphic);
+    /// Where the graphic, an opaque unturned picture, hides what is under it; nullopt for any
+    /// other graphic.
+    std::optional<SDL_FRect> opaqueCover(const Graphic& graphic);
     /// The image's rect in its node's coordinates, fitted to the sprite's shape if it asks.
     static Rect imageRect(const Image& image, const SpriteTexture& sprite);
     void drawImage(const Image& image);
@@ -87,6 +90,11 @@ private:
     Placement placement_;
     /// The canvas's area in the render target, where drawing is kept.
     SDL_FRect area_{};
+    /// The part of `area_` the graphic being drawn may show in: what no opaque picture over it
+    /// covers.
+    SDL_FRect visible_{};
+    /// This frame's opaque pictures, by their place in the draw order, and what they cover.
+    std::vector<std::pair<std::size_t, SDL_FRect>> covers_;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
     std::string error_;

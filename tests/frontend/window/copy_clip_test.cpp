@@ -91,5 +91,30 @@ TEST(CopyClip, ATurnedCopyMeetsTheViewWhereItsCircleDoes) {
     EXPECT_FALSE(turnedCopyMeets({1300, 800, 100, 100}, view));
 }
 
+TEST(CopyClip, AnOpaqueCoverLeavesTheRestOfTheViewShowingWhereThatIsARect) {
+    struct Case {
+        const char* what;
+        SDL_FRect cover;
+        SDL_FRect showing;
+    };
+    for (const Case& c : {
+             Case{"the whole view", {-10, -10, 1300, 740}, {0, 0, 0, 0}},
+             Case{"all but the bottom", {-10, -10, 1300, 690}, {0, 679, 1280, 41}},
+             Case{"all but the top", {0, 100, 1280, 620}, {0, 0, 1280, 101}},
+             Case{"the right side", {1000, 0, 400, 720}, {0, 0, 1001, 720}},
+             Case{"a band across the middle", {0, 300, 1280, 100}, view},
+             Case{"a corner", {1000, 600, 400, 200}, view},
+         }) {
+        SCOPED_TRACE(c.what);
+        const SDL_FRect showing = uncovered(view, c.cover);
+        EXPECT_FLOAT_EQ(showing.w, c.showing.w);
+        EXPECT_FLOAT_EQ(showing.h, c.showing.h);
+        if (showing.w * showing.h == 0)
+            continue;
+        EXPECT_FLOAT_EQ(showing.x, c.showing.x);
+        EXPECT_FLOAT_EQ(showing.y, c.showing.y);
+    }
+}
+
 }  // namespace
 }  // namespace dv::test
