@@ -49,7 +49,7 @@ void routineFrame(benchmark::State& state) {
 }
 BENCHMARK(routineFrame)
     ->ArgNames({"routines", "allDue"})
-    ->ArgsProduct({{1'000, 100'000}, {0, 1}})
+    ->ArgsProduct({{1'000, 10'000, 100'000}, {0, 1}})
     ->Unit(benchmark::kMicrosecond);
 
 // Stopping every routine by its handle, in a shuffled order, and the frame that follows.
@@ -67,7 +67,7 @@ void stopByHandle(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(stopByHandle)->Arg(1'000)->Arg(100'000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(stopByHandle)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMicrosecond);
 
 // Destroying every owner of a routine, and the frame that follows.
 void destroyOwners(benchmark::State& state) {
@@ -86,7 +86,7 @@ void destroyOwners(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(destroyOwners)->Arg(1'000)->Arg(100'000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(destroyOwners)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace dv

@@ -49,7 +49,7 @@ void contactSteps(benchmark::State& state) {
 }
 BENCHMARK(contactSteps)
     ->ArgNames({"areas", "layout"})
-    ->ArgsProduct({{1'000, 100'000}, {sparse, overlapping, overlappingMoving}})
+    ->ArgsProduct({{1'000, 10'000, 100'000}, {sparse, overlapping, overlappingMoving}})
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -21,23 +21,30 @@ bool hasEdges(const Rect& r) {
            !std::isnan(r.min.y + r.size.y);
 }
 
-// Whether the rects are spread wider along x than along y for their size: sweeping along that
-// axis meets fewer pairs that overlap along it alone.
-bool sweepAlongX(const std::vector<Rect>& rects) {
-    constexpr double inf = std::numeric_limits<double>::infinity();
-    double loX = inf, hiX = -inf, loY = inf, hiY = -inf, width = 0, height = 0;
-    for (const Rect& r : rects) {
-        if (!std::isfinite(r.min.x) || !std::isfinite(r.min.y) || !std::isfinite(r.size.x) ||
-            !std::isfinite(r.size.y))
-            continue;
-        loX = std::min<double>(loX, r.min.x);
-        hiX = std::max<double>(hiX, r.min.x);
-        loY = std::min<double>(loY, r.min.y);
-        hiY = std::max<double>(hiY, r.min.y);
-        width += r.size.x;
-        height += r.size.y;
-    }
-    return loX > hiX || (hiX - loX) * height >= (hiY - loY) * width;
+// Rects spanning more cells than this are compared with every other instead.
+constexpr std::int64_t maxCellsPerRect = 64;
+// Cell coordinates beyond this do not fit the grid's numbers.
+constexpr double maxCellCoordinate = 1 << 30;
+
+// The cells [lo, hi] along one axis that an edge range covers, false when off the grid.
+bool cellSpan(float min, float max, double cell, std::int32_t& lo, std::int32_t& hi) {
+    const double a = std::floor(static_cast<double>(min) / cell);
+    const double b = std::floor(static_cast<double>(max) / cell);
+    if (!(a >= -maxCellCoordinate && b <= maxCellCoordinate && a <= b))
+        return false;
+    lo = static_cast<std::int32_t>(a);
+    hi = static_cast<std::int32_t>(b);
+    return true;
+}
+
+std::int32_t cellOf(float v, double cell) {
+    return static_cast<std::int32_t>(std::floor(static_cast<double>(v) / cell));
+}
+
+std::uint32_t cellHash(std::int32_t x, std::int32_t y) {
+    std::uint32_t h =
+        static_cast<std::uint32_t>(x) * 0x9E3779B1u ^ static_cast<std::uint32_t>(y) * 0x85EBCA77u;
+    return h ^ (h >> 15);
 }
 
 void tell(SceneNode& node, SceneNode& other, bool enter) {
@@ -74,36 +81,95 @@ void TriggerContacts::collectActive(const std::vector<TriggerArea*>& areas) {
 }
 
 void TriggerContacts::findOverlaps() {
-    const bool alongX = sweepAlongX(rects_);
-    spans_.clear();
+    overlaps_.clear();
+    fillCells();
+    // Pairs that share a cell, each found in one cell only: the one holding the lowest corner
+    // of their overlap, which lies in both rects' cells.
+    for (std::size_t b = 0; b + 1 < bucketStart_.size(); ++b) {
+        for (std::uint32_t s = bucketStart_[b]; s < bucketStart_[b + 1]; ++s) {
+            const CellEntry& a = cells_[s];
+            for (std::uint32_t t = s + 1; t < bucketStart_[b + 1]; ++t) {
+                const CellEntry& c = cells_[t];
+                if (a.x != c.x || a.y != c.y)
+                    continue;
+                const Rect& ra = rects_[a.index];
+                const Rect& rc = rects_[c.index];
+                if (cellOf(std::max(ra.min.x, rc.min.x), cellSize_) == a.x &&
+                    cellOf(std::max(ra.min.y, rc.min.y), cellSize_) == a.y)
+                    addOverlap(a.index, c.index);
+            }
+        }
+    }
+    for (const std::uint32_t i : large_) {
+        for (const std::uint32_t k : placed_) {
+            if (k != i && (!isLarge_[k] || k > i))
+                addOverlap(i, k);
+        }
+    }
+}
+
+void TriggerContacts::fillCells() {
+    placed_.clear();
+    large_.clear();
+    entries_.clear();
+    isLarge_.assign(rects_.size(), false);
+    // Cells as wide as the rects are on average, so most rects cover one to four.
+    double extent = 0;
+    std::size_t counted = 0;
     for (std::uint32_t i = 0; i < rects_.size(); ++i) {
         const Rect& r = rects_[i];
         if (!hasEdges(r))
             continue;
-        spans_.push_back(alongX ? Span{r.min.x, r.min.x + r.size.x, i}
-                                : Span{r.min.y, r.min.y + r.size.y, i});
-    }
-    std::sort(spans_.begin(), spans_.end(),
-              [](const Span& a, const Span& b) { return a.lo < b.lo; });
-    overlaps_.clear();
-    for (std::size_t s = 0; s < spans_.size(); ++s) {
-        const Span& a = spans_[s];
-        // The spans after `a` start no earlier; the first that starts at or past its end ends
-        // the pairs `a` can have.
-        for (std::size_t t = s + 1; t < spans_.size() && spans_[t].lo < a.hi; ++t) {
-            std::uint32_t lower = a.index;
-            std::uint32_t higher = spans_[t].index;
-            if (active_[lower].node == active_[higher].node ||
-                !rects_[lower].overlaps(rects_[higher]))
-                continue;
-            if (lower > higher)
-                std::swap(lower, higher);
-            const std::int32_t idLower = active_[lower].id;
-            const std::int32_t idHigher = active_[higher].id;
-            overlaps_.push_back(
-                {lower, higher, std::min(idLower, idHigher), std::max(idLower, idHigher), false});
+        placed_.push_back(i);
+        const double size = std::max(r.size.x, r.size.y);
+        if (std::isfinite(size)) {
+            extent += size;
+            ++counted;
         }
     }
+    cellSize_ =
+        counted && extent > 0 && std::isfinite(extent) ? extent / static_cast<double>(counted) : 1;
+    for (const std::uint32_t i : placed_) {
+        const Rect& r = rects_[i];
+        std::int32_t x0, x1, y0, y1;
+        if (!cellSpan(r.min.x, r.min.x + r.size.x, cellSize_, x0, x1) ||
+            !cellSpan(r.min.y, r.min.y + r.size.y, cellSize_, y0, y1) ||
+            (std::int64_t{x1} - x0 + 1) * (std::int64_t{y1} - y0 + 1) > maxCellsPerRect) {
+            isLarge_[i] = true;
+            large_.push_back(i);
+            continue;
+        }
+        for (std::int32_t y = y0; y <= y1; ++y) {
+            for (std::int32_t x = x0; x <= x1; ++x)
+                entries_.push_back({x, y, i});
+        }
+    }
+    // Grouped by hash with a counting sort: entries of one cell end up side by side, with now
+    // and then another cell's that shares the hash.
+    std::size_t buckets = 1;
+    while (buckets < entries_.size())
+        buckets *= 2;
+    const std::uint32_t mask = static_cast<std::uint32_t>(buckets - 1);
+    bucketStart_.assign(buckets + 1, 0);
+    for (const CellEntry& e : entries_)
+        ++bucketStart_[(cellHash(e.x, e.y) & mask) + 1];
+    for (std::size_t b = 0; b < buckets; ++b)
+        bucketStart_[b + 1] += bucketStart_[b];
+    cells_.resize(entries_.size());
+    bucketFill_.assign(bucketStart_.begin(), bucketStart_.end() - 1);
+    for (const CellEntry& e : entries_)
+        cells_[bucketFill_[cellHash(e.x, e.y) & mask]++] = e;
+}
+
+void TriggerContacts::addOverlap(std::uint32_t i, std::uint32_t k) {
+    if (active_[i].node == active_[k].node || !rects_[i].overlaps(rects_[k]))
+        return;
+    const std::uint32_t lower = std::min(i, k);
+    const std::uint32_t higher = std::max(i, k);
+    const std::int32_t idLower = active_[lower].id;
+    const std::int32_t idHigher = active_[higher].id;
+    overlaps_.push_back(
+        {lower, higher, std::min(idLower, idHigher), std::max(idLower, idHigher), false});
 }
 
 void TriggerContacts::update(const std::vector<TriggerArea*>& areas) {

@@ -15,9 +15,11 @@ class TriggerArea;
 /// whose areas start to overlap hear a trigger enter, those whose areas part hear a leave;
 /// areas on the same node never touch.
 ///
-/// Each area's world rect is computed once a step; the overlapping pairs are found by sorting
-/// the rects along one axis and sweeping, so a step costs n log n in the areas plus the pairs
-/// that overlap along that axis, not the square of the areas.
+/// Each area's world rect is computed once a step and put in the cells of a uniform grid about
+/// as wide as an average rect; only rects that share a cell are compared. A step costs about
+/// linear time in the areas and their contacts (plus the contacts' sort by id), not the square
+/// of the areas. Rects that would span many cells (or reach past any grid) are few and are
+/// compared with every other.
 class TriggerContacts {
 public:
     /// Finds the contacts among the active areas of `areas` and tells the nodes of the
@@ -46,20 +48,30 @@ private:
         SceneNode* node;
         std::int32_t id;
     };
-    struct Span {
-        float lo;
-        float hi;
+    // A grid cell that a rect covers.
+    struct CellEntry {
+        std::int32_t x;
+        std::int32_t y;
         std::uint32_t index;
     };
 
     void collectActive(const std::vector<TriggerArea*>& areas);
     void findOverlaps();
+    void fillCells();
+    void addOverlap(std::uint32_t i, std::uint32_t k);
 
     std::vector<Contact> contacts_;  // sorted by (first, second)
     // Per-step buffers, kept so a step allocates nothing once they have grown.
     std::vector<Area> active_;
     std::vector<Rect> rects_;
-    std::vector<Span> spans_;
+    double cellSize_ = 1;
+    std::vector<CellEntry> entries_;
+    std::vector<CellEntry> cells_;            // entries_ grouped by the hash of their cell
+    std::vector<std::uint32_t> bucketStart_;  // where each hash's entries start in cells_
+    std::vector<std::uint32_t> bucketFill_;
+    std::vector<std::uint32_t> large_;   // rects compared with every other
+    std::vector<std::uint32_t> placed_;  // rects that can overlap at all
+    std::vector<bool> isLarge_;
     std::vector<Overlap> overlaps_;
     std::vector<Contact> next_;
 };
