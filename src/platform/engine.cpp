@@ -340,21 +340,13 @@ void Engine::runFixedSteps() {
     fixedAccumulator_ = std::min<double>(fixedAccumulator_ + frameTime_, maxFixedTimePerFrame);
     while (fixedStep_ > 0 && fixedAccumulator_ + 1e-7 >= fixedStep_) {
         fixedAccumulator_ -= fixedStep_;
-        for (std::size_t i = 0, n = fixedStepHooks_.size(); i < n; ++i) {
-            Component* c = fixedStepHooks_[i];
-            if (c && c->runsPassHooks())
-                c->onFixedStep();
-        }
+        fixedStepHooks_.runPass([](Component& c) { c.onFixedStep(); });
         triggerContacts_.update(triggers_);
     }
 }
 
 void Engine::runFrameHooks() {
-    for (std::size_t i = 0, n = frameHooks_.size(); i < n; ++i) {
-        Component* c = frameHooks_[i];
-        if (c && c->runsPassHooks())
-            c->onFrame();
-    }
+    frameHooks_.runPass([](Component& c) { c.onFrame(); });
 }
 
 void Engine::advanceAnimations() {
