@@ -47,7 +47,7 @@ play() {
 
 # Prints the peak and last resident memory of a run, polled until it ends.
 memory() {
-    local driver=$1 frames=$2 status=
+    local driver=$1 frames=$2 status= now=
     play "$driver" --frames "$frames" >/dev/null 2>"$work/err" &
     local shell=$! pid=
     # The game is the child of the shell that runs play.
@@ -55,7 +55,9 @@ memory() {
         pid=$(pgrep -P "$shell" -n) || sleep 0.05
     done
     while [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; do
-        status=$(grep -E '^Vm(HWM|RSS)' "/proc/$pid/status" 2>/dev/null | tr -s ' \t' ' ' | tr '\n' ' ') || true
+        # An exiting process has no memory lines left: keep the last that it had.
+        now=$(grep -E '^Vm(HWM|RSS)' "/proc/$pid/status" 2>/dev/null | tr -s ' \t' ' ' | tr '\n' ' ') || true
+        [ -n "$now" ] && status=$now
         sleep 0.1
     done
     wait "$shell" || { echo "window-frames: $driver, $frames frames failed:" >&2; cat "$work/err" >&2; return 1; }
