@@ -7,6 +7,7 @@
 #include <span>
 #include <string_view>
 
+#include "platform/nrbf/nrbf_field_writer.h"
 #include "platform/nrbf/nrbf_format.h"
 #include "platform/nrbf/nrbf_reader.h"
 
@@ -46,25 +47,19 @@ constexpr std::int32_t stampAchievementId = foundMrTumnilAchievementId + 1;
 // A one-byte length prefix holds up to 127.
 constexpr std::size_t maxShortString = 0x7F;
 
-// Writes little-endian fields from `at` on; usable at compile time for the fixed parts.
-class Writer {
-public:
-    constexpr explicit Writer(std::uint8_t* at) : at_(at) {}
+// Stores each byte at the cursor and moves it on.
+struct Cursor {
+    std::uint8_t* at;
+    constexpr void operator()(std::uint8_t b) { *at++ = b; }
+};
 
-    constexpr void u8(std::uint8_t v) { *at_++ = v; }
-    constexpr void record(Record r) { u8(static_cast<std::uint8_t>(r)); }
-    constexpr void i32(std::int32_t v) { little(static_cast<std::uint32_t>(v), 4); }
-    constexpr void i64(std::int64_t v) { little(static_cast<std::uint64_t>(v), 8); }
+// Writes the fields from `at` on; usable at compile time for the fixed parts.
+class Writer : public nrbf::FieldWriter<Cursor> {
+public:
+    constexpr explicit Writer(std::uint8_t* at) : FieldWriter({at}) {}
+
     constexpr void bytes(std::span<const std::uint8_t> b) {
-        at_ = std::copy(b.begin(), b.end(), at_);
-    }
-    constexpr void string(std::string_view text) {
-        auto length = static_cast<std::uint32_t>(text.size());
-        for (; length >= 0x80; length >>= 7)
-            u8(static_cast<std::uint8_t>(length | 0x80));
-        u8(static_cast<std::uint8_t>(length));
-        for (const char c : text)
-            u8(static_cast<std::uint8_t>(c));
+        put_.at = std::copy(b.begin(), b.end(), put_.at);
     }
     void reference(std::int32_t id) {
         record(Record::MemberReference);
@@ -75,17 +70,9 @@ public:
         i32(id);
         i32(static_cast<std::int32_t>(values.size()));
         u8(static_cast<std::uint8_t>(Primitive::Boolean));
-        at_ = std::transform(values.begin(), values.end(), at_,
-                             [](bool v) { return static_cast<std::uint8_t>(v ? 1 : 0); });
+        put_.at = std::transform(values.begin(), values.end(), put_.at,
+                                 [](bool v) { return static_cast<std::uint8_t>(v ? 1 : 0); });
     }
-
-private:
-    constexpr void little(std::uint64_t v, int count) {
-        for (int i = 0; i < count; ++i)
-            u8(static_cast<std::uint8_t>(v >> (8 * i)));
-    }
-
-    std::uint8_t* at_;
 };
 
 template <std::size_t Size, class Fill>

@@ -87,25 +87,26 @@ void SdlRenderer::drawCanvas(const Engine& engine) {
     drawScene(engine);
 }
 
-void SdlRenderer::present() {
+SdlRenderer::WindowTarget SdlRenderer::targetWindow() {
     SDL_SetRenderTarget(renderer_, nullptr);
-    int w = 0;
-    int h = 0;
-    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    WindowTarget window;
+    SDL_GetRendererOutputSize(renderer_, &window.w, &window.h);
+    window.area =
+        Letterbox(canvasSize_, {static_cast<float>(window.w), static_cast<float>(window.h)}).area();
+    return window;
+}
+
+void SdlRenderer::present() {
+    const Rect area = targetWindow().area;
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
-    const Rect area = Letterbox(canvasSize_, {static_cast<float>(w), static_cast<float>(h)}).area();
     const SDL_FRect dst{area.min.x, area.min.y, area.size.x, area.size.y};
     SDL_RenderCopyF(renderer_, canvas_, nullptr, &dst);
     SDL_RenderPresent(renderer_);
 }
 
 void SdlRenderer::drawToWindow(const Engine& engine) {
-    SDL_SetRenderTarget(renderer_, nullptr);
-    int w = 0;
-    int h = 0;
-    SDL_GetRendererOutputSize(renderer_, &w, &h);
-    const Rect area = Letterbox(canvasSize_, {static_cast<float>(w), static_cast<float>(h)}).area();
+    const auto [w, h, area] = targetWindow();
     placement_ = {area.min, area.size.x / canvasSize_.x};
     // Whole pixels, so that the bars and the canvas meet without a seam.
     const int x0 = static_cast<int>(std::lround(area.min.x));

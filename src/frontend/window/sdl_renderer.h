@@ -60,6 +60,14 @@ private:
         bool mirrored = false;
     };
 
+    /// The window as the render target: its size in pixels and where the canvas sits in it.
+    struct WindowTarget {
+        int w = 0;
+        int h = 0;
+        Rect area;
+    };
+
+    [[nodiscard]] WindowTarget targetWindow();
     void drawScene(const Engine& engine);
     /// Where the graphic, an opaque unturned picture, hides what is under it; nullopt for any
     /// other graphic.

@@ -1,10 +1,9 @@
 #include "platform/nrbf/nrbf_writer.h"
 
-#include <bit>
-#include <string_view>
 #include <type_traits>
 #include <utility>
 
+#include "platform/nrbf/nrbf_field_writer.h"
 #include "platform/nrbf/nrbf_format.h"
 
 namespace dv::nrbf {
@@ -14,34 +13,15 @@ using format::BinaryType;
 using format::Primitive;
 using format::Record;
 
-class Out {
+// Appends to the stream's bytes.
+struct Append {
+    std::vector<std::uint8_t>* bytes;
+    void operator()(std::uint8_t b) const { bytes->push_back(b); }
+};
+
+class Out : public FieldWriter<Append> {
 public:
-    explicit Out(std::vector<std::uint8_t>& bytes) : bytes_(bytes) {}
-
-    void u8(std::uint8_t v) { bytes_.push_back(v); }
-    void record(Record r) { u8(static_cast<std::uint8_t>(r)); }
-    void i32(std::int32_t v) { u64le(static_cast<std::uint32_t>(v), 4); }
-    void i64(std::int64_t v) { u64le(static_cast<std::uint64_t>(v), 8); }
-    void f64(double v) { u64le(std::bit_cast<std::uint64_t>(v), 8); }
-
-    void string(std::string_view text) {
-        auto length = static_cast<std::uint32_t>(text.size());
-        while (length >= 0x80) {
-            u8(static_cast<std::uint8_t>(length | 0x80));
-            length >>= 7;
-        }
-        u8(static_cast<std::uint8_t>(length));
-        bytes_.insert(bytes_.end(), text.begin(), text.end());
-    }
-
-private:
-    void u64le(std::uint64_t v, int count) {
-        for (int i = 0; i < count; ++i) {
-            u8(static_cast<std::uint8_t>(v >> (8 * i)));
-        }
-    }
-
-    std::vector<std::uint8_t>& bytes_;
+    explicit Out(std::vector<std::uint8_t>& bytes) : FieldWriter({&bytes}) {}
 };
 
 struct MemberType {
