@@ -132,13 +132,10 @@ void Engine::destroy(Component* component) {
 void Engine::keepAcrossLoads(SceneNode* node) {
     if (!node || node->parent_ || node->scene_ == persistent_.get())
         return;
-    auto& roots = node->scene_->roots.items();
-    auto it =
-        std::find_if(roots.begin(), roots.end(), [node](const auto& n) { return n.get() == node; });
-    if (it == roots.end())
+    NodeList::Entry kept = node->scene_->roots.take(*node);
+    if (!kept)
         return;
-    persistent_->roots.add(*it);
-    roots.erase(it);
+    persistent_->roots.add(std::move(kept));
     node->setSceneRecursive(persistent_.get());
 }
 

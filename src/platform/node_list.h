@@ -40,6 +40,8 @@ private:
         return items_;
     }
     void add(Entry node) { items_.push_back(std::move(node)); }
+    /// Takes `node` out of the list and hands it over; null when it is not on the list.
+    Entry take(const SceneNode& node);
     void clear() {
         items_.clear();
         leaving_ = 0;

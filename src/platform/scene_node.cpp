@@ -47,11 +47,7 @@ void SceneNode::setParent(SceneNode* newParent, bool keepWorldPlacement) {
             return;  // would make a cycle
     }
     const Affine2 world = worldTransform();
-    auto& from = (parent_ ? parent_->children_ : scene_->roots).items();
-    auto it =
-        std::find_if(from.begin(), from.end(), [this](const auto& n) { return n.get() == this; });
-    std::shared_ptr<SceneNode> self = *it;
-    from.erase(it);
+    std::shared_ptr<SceneNode> self = (parent_ ? parent_->children_ : scene_->roots).take(*this);
     parent_ = newParent;
     if (newParent) {
         newParent->children_.add(self);
